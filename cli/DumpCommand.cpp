@@ -1,0 +1,28 @@
+#include "cli/Commands.h"
+#include "cli/DumpJson.h"
+#include "files/DiagramFile.h"
+
+#include <iostream>
+#include <memory>
+
+namespace korva {
+
+void AddDumpCommand(CLI::App &app, TCliContext &context)
+{
+    auto file = std::make_shared<std::string>();
+    CLI::App *command = app.add_subcommand("dump", "Print a diagram file as JSON.");
+    command->add_option("FILE", *file, "The diagram file (\".Dgm\" is added when no extension is given)")
+        ->required();
+    command->callback([file, &context] {
+        TNetwork network;
+        const TOpenResult opened =
+            OpenDiagramFile(*file, TReadMode::Open, network, context.Prompter, context.Prefs);
+        if (!opened.Opened) {
+            context.ExitCode = 1;
+            return;
+        }
+        std::cout << DumpNetwork(network, opened.Kind.Version).dump(2) << '\n';
+    });
+}
+
+} // namespace korva

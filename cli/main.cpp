@@ -1,0 +1,27 @@
+// korva: the command-line tool for diagram files, for scripts and for work
+// without a display.
+
+#include "cli/Commands.h"
+
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    korva::TCliContext context{{}, korva::TConsolePrompter(std::cerr), 0};
+
+    CLI::App app("korva: diagram files of arterial signal timing, without a window.", "korva");
+    app.require_subcommand(1);
+    app.set_version_flag("--version-info", "korva 6.0");
+    korva::AddDumpCommand(app, context);
+    korva::AddSaveCommand(app, context);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        return app.exit(error);
+    } catch (const std::exception &error) {
+        std::cerr << "korva: " << error.what() << '\n';
+        return 1;
+    }
+    return context.ExitCode;
+}

@@ -1,0 +1,188 @@
+#include "DiagramFile.h"
+
+#include "files/Backup.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace korva {
+
+namespace fs = std::filesystem;
+
+std::string FileNotFoundText(const fs::path &path)
+{
+    return "File not found:\r\t\"" + path.string() + "\"";
+}
+
+std::string VersionNotSupportedText(const fs::path &path)
+{
+    return "Diagram file version not supported:\r\t\"" + path.string() + "\"";
+}
+
+std::string UnrecognizedFormatText(const fs::path &path)
+{
+    return "File has an unrecognized format:\r\t\"" + path.string() + "\"";
+}
+
+std::string PartlyReadText(const fs::path &path)
+{
+    return "Only part of the file could be read:\r\t\"" + path.string()
+           + "\"\r\rThe file is cut short or damaged. The diagrams read so far are open; check "
+             "them before you save, and save under a new name to keep the original file.";
+}
+
+std::string CannotReadText(const fs::path &path, const std::string &reason)
+{
+    return "The file could not be read:\r\t\"" + path.string() + "\"\r\r" + reason;
+}
+
+std::string CannotSaveText(const fs::path &path, const std::string &reason)
+{
+    return "The file could not be saved:\r\t\"" + path.string() + "\"\r\r" + reason
+           + "\r\rThe file on disk is unchanged.";
+}
+
+namespace {
+
+// Reads a whole file; the reason of a failure in error.
+bool ReadWholeFile(const fs::path &path, std::vector<std::uint8_t> &bytes, std::string &error)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        error = "The file's size could not be determined.";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (size > 0 && !file.read(reinterpret_cast<char *>(bytes.data()), size)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+fs::path TemporaryPathBeside(const fs::path &path)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::string tag = std::to_string(random() % 1000000000ULL);
+    return path.parent_path() / ("." + path.filename().string() + ".saving-" + tag);
+}
+
+bool IsReadableDiagramVersion(int version)
+{
+    return version >= 11 && version <= CurrentDiagramVersion;
+}
+
+} // namespace
+
+TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &network,
+                            TPrompter &prompter, const TPreferences &prefs)
+{
+    TOpenResult result;
+    result.Path = path;
+    if (!result.Path.has_extension())
+        result.Path += ".Dgm";
+
+    std::error_code ignored;
+    if (!fs::is_regular_file(result.Path, ignored)) {
+        prompter.ask(TMessageKind::Error, FileNotFoundText(result.Path), BtnOk | BtnHelp);
+        return result;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(result.Path, bytes, error)) {
+        prompter.ask(TMessageKind::Error, CannotReadText(result.Path, error), BtnOk | BtnHelp);
+        return result;
+    }
+
+    result.Kind = DetectFileKind(bytes);
+    if (result.Kind.Kind == TFileKind::Diagram && !IsReadableDiagramVersion(result.Kind.Version)) {
+        prompter.ask(TMessageKind::Error, VersionNotSupportedText(result.Path), BtnOk | BtnHelp);
+        return result;
+    }
+    if (result.Kind.Kind != TFileKind::Diagram) {
+        prompter.ask(TMessageKind::Error, UnrecognizedFormatText(result.Path), BtnOk | BtnHelp);
+        return result;
+    }
+
+    TByteReader in(bytes);
+    if (mode == TReadMode::Open) {
+        // The open document is replaced only now that the new one can be read.
+        TNetwork opened;
+        result.Stream = ReadDiagramStream(in, result.Kind.Version, mode, opened, prompter, prefs);
+        network = std::move(opened);
+    } else {
+        result.Stream = ReadDiagramStream(in, result.Kind.Version, mode, network, prompter, prefs);
+    }
+    result.Opened = true;
+    result.Partial = !result.Stream.Complete;
+    if (result.Partial) {
+        // Not saved over the original as if nothing had happened.
+        network.Modified = true;
+        prompter.ask(TMessageKind::Warning, PartlyReadText(result.Path), BtnOk | BtnHelp);
+    }
+    return result;
+}
+
+std::string WriteFileReplacing(const fs::path &path, const std::vector<std::uint8_t> &bytes)
+{
+    const fs::path temporary = TemporaryPathBeside(path);
+    std::error_code error;
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return std::strerror(errno);
+        file.write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            const std::string reason = errno ? std::strerror(errno) : "The file could not be written.";
+            fs::remove(temporary, error);
+            return reason;
+        }
+    }
+    // The replaced file keeps its permissions.
+    const fs::file_status existing = fs::status(path, error);
+    if (!error && fs::exists(existing))
+        fs::permissions(temporary, existing.permissions(), error);
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return error.message();
+    }
+    return {};
+}
+
+TSaveResult SaveDiagramFile(const fs::path &path, TNetwork &network, int version,
+                            TPrompter &prompter)
+{
+    TSaveResult result;
+    if (!IsReadableDiagramVersion(version)) {
+        result.Error = "Diagram file version not supported.";
+        return result;
+    }
+    const TBackupResult backup = MakeBackupCopy(path, prompter);
+    if (!backup.GoOn)
+        return result;
+    result.BackupPath = backup.BackupPath;
+
+    TByteWriter out;
+    WriteDiagramStream(out, network, version);
+    result.Error = WriteFileReplacing(path, out.bytes());
+    if (!result.Error.empty())
+        return result;
+    result.Saved = true;
+    network.Modified = false;
+    return result;
+}
+
+} // namespace korva

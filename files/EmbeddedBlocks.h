@@ -1,0 +1,27 @@
+#pragma once
+
+// The blocks a diagram file embeds besides the network records: trip logs,
+// annotations and intersection position measurements.
+
+#include "files/ByteStream.h"
+#include "model/Annotation.h"
+#include "model/PositionMeasurement.h"
+#include "model/TripLog.h"
+
+#include <memory>
+#include <vector>
+
+namespace korva {
+
+void WriteTripLogs(TByteWriter &out, const TTripLogCollection &logs);
+// Reads a trip-log block; false when the stream ends or holds an impossible
+// count (the logs read completely before that are kept in logs).
+bool ReadTripLogs(TByteReader &in, int fileVersion, std::vector<std::unique_ptr<TTripLog>> &logs);
+
+void WriteAnnotation(TByteWriter &out, const TDiagramAnnotation &annotation);
+bool ReadAnnotation(TByteReader &in, int fileVersion, TDiagramAnnotation &annotation);
+
+void WriteMeasurements(TByteWriter &out, const std::vector<TGPSPositionMeasurement> &measurements);
+bool ReadMeasurements(TByteReader &in, std::vector<TGPSPositionMeasurement> &measurements);
+
+} // namespace korva

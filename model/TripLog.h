@@ -1,0 +1,81 @@
+#pragma once
+
+// GPS trip logs as the diagram file stores them: a header and the readings.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korva {
+
+struct TTripLogPoint
+{
+    static constexpr std::size_t Size = 24;
+
+    float Time = 0.0f;      // days since the log's start time
+    float Longitude = 0.0f; // radians east of the base longitude
+    float Latitude = 0.0f;  // radians north of the base latitude
+    float Altitude = 0.0f;  // metres above the base altitude
+    float Speed = 0.0f;     // metres per second
+    float Heading = 0.0f;   // radians clockwise from north
+
+    bool operator==(const TTripLogPoint &) const = default;
+};
+
+enum TripLogType : std::uint8_t {
+    TripNeither = 0,
+    TripBefore = 1,
+    TripAfter = 2,
+};
+
+struct TTripLogHeader
+{
+    static constexpr std::size_t Size = 124;
+    static constexpr std::size_t NameLength = 63;
+
+    std::string Name;          // Windows-1252 bytes
+    double StartTime = 0.0;    // UTC days since 30 December 1899
+    double SyncTime = 0.0;
+    double BaseLongitude = 0.0; // radians
+    double BaseLatitude = 0.0;  // radians
+    double BaseAltitude = 0.0;  // metres
+    std::uint8_t Visible = 1;
+    std::uint8_t Type = TripNeither;
+    std::uint8_t CustomColor = 0;
+    std::uint8_t Downloaded = 0;
+    std::uint32_t Color = 0; // 0x00BBGGRR
+    float TimeShift = 0.0f;  // seconds
+
+    bool operator==(const TTripLogHeader &) const = default;
+};
+
+struct TTripLog
+{
+    TTripLogHeader Header;
+    std::vector<TTripLogPoint> Points;
+};
+
+// The trip logs of the open document, in their stored order.
+class TTripLogCollection
+{
+public:
+    std::size_t size() const { return m_logs.size(); }
+    bool empty() const { return m_logs.empty(); }
+    TTripLog &at(std::size_t i) { return *m_logs.at(i); }
+    const TTripLog &at(std::size_t i) const { return *m_logs.at(i); }
+
+    void append(std::unique_ptr<TTripLog> log) { m_logs.push_back(std::move(log)); }
+    void clear() { m_logs.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TTripLog>> m_logs;
+};
+
+void Encode(const TTripLogPoint &r, std::uint8_t *out);
+TTripLogPoint DecodeTripLogPoint(const std::uint8_t *in);
+
+void Encode(const TTripLogHeader &r, std::uint8_t *out);
+TTripLogHeader DecodeTripLogHeader(const std::uint8_t *in);
+
+} // namespace korva
