@@ -1,0 +1,258 @@
+// The korva tool, run as a user runs it.
+
+#include "files/DiagramStream.h"
+#include "support/SampleNetwork.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct TRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class KorvaCliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+                / (std::string("korva-cli-")
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path path(const std::string &name) const { return m_dir / name; }
+
+    static std::string Quoted(const std::string &text)
+    {
+        std::string quoted = "'";
+        for (char c : text)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    }
+
+    static std::string Slurp(const fs::path &p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TRun korva(const std::vector<std::string> &args) const
+    {
+        std::string command = Quoted(KORVA_EXECUTABLE);
+        for (const std::string &arg : args)
+            command += " " + Quoted(arg);
+        command += " >" + Quoted(path("stdout").string()) + " 2>" + Quoted(path("stderr").string());
+        const int status = std::system(command.c_str());
+        TRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Slurp(path("stdout"));
+        run.err = Slurp(path("stderr"));
+        return run;
+    }
+
+    // The sample document written as a file; returns its bytes.
+    std::string writeSample(const std::string &name, int version = 13, std::size_t cut = 0) const
+    {
+        TNetwork network;
+        FillSampleNetwork(network);
+        TByteWriter out;
+        WriteDiagramStream(out, network, version);
+        std::string bytes(out.bytes().begin(), out.bytes().end() - static_cast<long>(cut));
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return bytes;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(KorvaCliTest, HelpListsTheCommands)
+{
+    const TRun run = korva({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("dump"), std::string::npos);
+    EXPECT_NE(run.out.find("save"), std::string::npos);
+    for (const char *command : {"dump", "save"}) {
+        const TRun help = korva({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_NE(help.out.find("Usage:"), std::string::npos) << command;
+    }
+    EXPECT_NE(korva({}).exitCode, 0);
+}
+
+TEST_F(KorvaCliTest, DumpPrintsTheDocumentUnderItsFieldNames)
+{
+    writeSample("Sample.Dgm");
+    const TRun run = korva({"dump", path("Sample").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const json doc = json::parse(run.out);
+
+    EXPECT_EQ(doc["Version"], 13);
+    EXPECT_EQ(doc["NetworkParameters"]["CycleLength"], 96.0);
+    EXPECT_EQ(doc["NetworkParameters"]["ActiveDiagram"], 2);
+    EXPECT_EQ(doc["NetworkParameters"]["Rect"].size(), 4u);
+    EXPECT_EQ(doc["GPSSynchronization"]["SynchDirection"], 7);
+    EXPECT_EQ(doc["GPSSynchronization"]["SyncTime"], 45000.125);
+    ASSERT_EQ(doc["TripLogs"].size(), 2u);
+    EXPECT_EQ(doc["TripLogs"][1]["Name"], "Run 2");
+    EXPECT_EQ(doc["TripLogs"][1]["Visible"], true);
+    EXPECT_EQ(doc["TripLogs"][1]["Points"].size(), 3u);
+    EXPECT_EQ(doc["TripLogs"][1]["Points"][0].size(), 6u);
+
+    const json &artery = doc["Arteries"][0];
+    for (const char *key : {"WindowPlacement", "DiagramParms", "Annotations", "ArterialParms",
+                            "Intersections"})
+        EXPECT_TRUE(artery.contains(key)) << key;
+    EXPECT_EQ(artery["ArterialParms"]["DiagramName"], "Artery 1 \u20AC AM peak");
+    EXPECT_EQ(artery["ArterialParms"]["ShowClipBand"], json::array({true, false, true, true}));
+    EXPECT_EQ(artery["DiagramParms"]["Fonts"][0]["Name"], "Liberation Sans Narrow");
+    EXPECT_EQ(artery["Annotations"][0]["RichText"], "{\\rtf1\\ansi Signal \\'e9 retimed}");
+    EXPECT_EQ(artery["Annotations"][0]["Transparent"], true);
+
+    const json &x = artery["Intersections"][0];
+    EXPECT_EQ(x["IntersectName"], "Cross St \u00E9 1.1");
+    EXPECT_EQ(x["Links"], json::parse("[[1,1],[1,1],[1,1]]"));
+    EXPECT_EQ(x["Approaches"].size(), 4u);
+    EXPECT_EQ(x["Approaches"][0]["Movements"].size(), 4u);
+    EXPECT_EQ(x["Approaches"][0]["LaneGroups"].size(), 3u);
+    EXPECT_EQ(x["Bands"].size(), 2u);
+    EXPECT_EQ(x["Bands"][0].size(), 4u);
+    EXPECT_EQ(x["Bands"][0][0]["BandAction"], BAStart);
+    EXPECT_EQ(x["OffsetForSideStreet"], true);
+    EXPECT_EQ(x["Measurements"][0]["Name"], "Fix 0");
+    for (const char *key : {"OffsetReference", "AdjustedCycle", "Distance", "X", "Y", "Offset",
+                            "IDNumber", "ForwardDirection"})
+        EXPECT_TRUE(x.contains(key)) << key;
+    for (const char *key : {"LeftPhaseSeq", "PedPhaseSeq", "PermittedLeft", "RightTurnOnRed",
+                            "Speed", "DownStreamCapacity", "ShowQueue"})
+        EXPECT_TRUE(x["Approaches"][1].contains(key)) << key;
+}
+
+TEST_F(KorvaCliTest, DumpPrintsSinglesAsTheirShortestDecimal)
+{
+    TNetwork network;
+    auto artery = std::make_unique<TDiagramArterial>();
+    auto x = std::make_unique<IntersectionLink>();
+    x->Approaches[0].Speed = 27.97f;
+    x->Distance = 0.1f;
+    artery->appendIntersection(std::move(x));
+    artery->DiagramParms.VScale = 1.0f / 3.0f;
+    network.appendArtery(std::move(artery));
+    TByteWriter out;
+    WriteDiagramStream(out, network, 13);
+    std::ofstream(path("s.Dgm"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(out.bytes().data()),
+               static_cast<long>(out.bytes().size()));
+
+    const TRun run = korva({"dump", path("s.Dgm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"Speed\": 27.97,"), std::string::npos);
+    EXPECT_NE(run.out.find("\"Distance\": 0.1,"), std::string::npos);
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(static_cast<float>(doc["Arteries"][0]["DiagramParms"]["VScale"].get<double>()),
+              1.0f / 3.0f);
+}
+
+TEST_F(KorvaCliTest, BadInputGivesTheMessageAndFails)
+{
+    std::ofstream(path("notes.txt")) << "just some notes";
+    std::string tooNew = writeSample("new.Dgm");
+    tooNew[11] = '9';
+    std::ofstream(path("new.Dgm"), std::ios::binary) << tooNew;
+
+    struct Case
+    {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {path("gone").string(), "File not found:\n\t\"" + path("gone.Dgm").string() + "\"\n"},
+        {path("notes.txt").string(),
+         "File has an unrecognized format:\n\t\"" + path("notes.txt").string() + "\"\n"},
+        {path("new.Dgm").string(),
+         "Diagram file version not supported:\n\t\"" + path("new.Dgm").string() + "\"\n"},
+    };
+    for (const Case &c : cases) {
+        for (const std::string &command : {std::string("dump"), std::string("save")}) {
+            std::vector<std::string> args = {command, c.file};
+            if (command == "save")
+                args.push_back(path("out.Dgm").string());
+            const TRun run = korva(args);
+            EXPECT_EQ(run.exitCode, 1) << command << " " << c.file;
+            EXPECT_EQ(run.err, c.message);
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+    EXPECT_FALSE(fs::exists(path("out.Dgm")));
+}
+
+TEST_F(KorvaCliTest, ACutFileIsDumpedWithAWarning)
+{
+    writeSample("cut.Dgm", 13, 900);
+    const TRun run = korva({"dump", path("cut.Dgm").string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.rfind("Only part of the file could be read:\n\t\"" + path("cut.Dgm").string()
+                                + "\"\n",
+                            0),
+              0u)
+        << run.err;
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["Arteries"].size(), 2u);
+    EXPECT_EQ(doc["Arteries"][1]["Intersections"].size(), 1u);
+}
+
+TEST_F(KorvaCliTest, SaveWritesTheSameBytesAndKeepsABackup)
+{
+    const std::string original = writeSample("in.Dgm");
+    TRun run = korva({"save", path("in.Dgm").string(), path("out.Dgm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Slurp(path("out.Dgm")), original);
+    EXPECT_FALSE(fs::exists(path("~Backup of last saved files~")));
+
+    run = korva({"save", path("in.Dgm").string(), path("out.Dgm").string(), "--version", "11"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string older = Slurp(path("out.Dgm"));
+    EXPECT_EQ(older.substr(0, 12), std::string("\x01\x0aKORVAgm011", 12));
+    EXPECT_EQ(Slurp(path("~Backup of last saved files~/out.Dgm")), original);
+
+    const TRun dumped = korva({"dump", path("out.Dgm").string()});
+    ASSERT_EQ(dumped.exitCode, 0);
+    EXPECT_EQ(json::parse(dumped.out)["Version"], 11);
+
+    EXPECT_NE(korva({"save", path("in.Dgm").string(), path("x.Dgm").string(), "--version", "10"})
+                  .exitCode,
+              0);
+    EXPECT_FALSE(fs::exists(path("x.Dgm")));
+}
+
+TEST_F(KorvaCliTest, SaveThatCannotWriteFailsAndLeavesNoFile)
+{
+    writeSample("in.Dgm");
+    std::ofstream(path("plain")) << "x";
+    const TRun run = korva({"save", path("in.Dgm").string(), (path("plain") / "out.Dgm").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("The file could not be saved:\n\t\"", 0), 0u) << run.err;
+}
+
+} // namespace
+} // namespace korva::test
