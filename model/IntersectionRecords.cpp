@@ -27,190 +27,160 @@ static_assert(kBandsAt + 2 * BandEntryCount * BandParm::Size == 1388);
 static_assert(1388 + 1 + 1 + 18 == IntersectionRecord::Size);
 static_assert(IntersectionRecord::SizeV11 == kBandsAt + 2 * BandEntryCount * BandParm::Size);
 
+template<class Io, class R>
+    requires IsRecord<R, LinkRef>
+void Layout(Io &io, R &r)
+{
+    io.u16(0, r.Artery);
+    io.u16(2, r.Intersection);
+}
+
+template<class Io, class R>
+    requires IsRecord<R, MovementRecord>
+void Layout(Io &io, R &r)
+{
+    io.f32(0, r.Split);
+    io.f32(4, r.SplitMin);
+    io.f32(8, r.FlashingDontWalkTime);
+    io.f32(12, r.SplitYellow);
+    io.f32(16, r.SplitRed);
+    io.f32(20, r.StartUpLostTime);
+    io.f32(24, r.ClearanceLostTime);
+    io.flag(28, r.SplitFixed);
+    io.u8(29, r.SplitPhase);
+}
+
+template<class Io, class R>
+    requires IsRecord<R, LaneGroupRecord>
+void Layout(Io &io, R &r)
+{
+    io.u16(0, r.Volume);
+    io.u16(2, r.ConflictingPeds);
+    io.u16(4, r.IdealSatFlow);
+    io.u16(6, r.NumOfLanes);
+    io.flag(8, r.LanesShared);
+    io.flag(9, r.HasParkingLane);
+    io.f32(12, r.VolumeMultiplier);
+    io.f32(16, r.PeakHourFactor);
+    io.f32(20, r.AverageWidth);
+    io.f32(24, r.HeavyVehicles);
+    io.f32(28, r.Grade);
+    io.f32(32, r.ParkingManeuvers);
+    io.f32(36, r.LaneUtilization);
+    io.f32(40, r.Buses);
+    io.flag(44, r.UseDefaultLaneUtilization);
+    io.flag(45, r.IsCentralBusinessDistrict);
+}
+
+template<class Io, class R>
+    requires IsRecord<R, ApproachRecord>
+void Layout(Io &io, R &r)
+{
+    io.u8(0, r.LeftPhaseSeq);
+    io.u8(1, r.PedPhaseSeq);
+    io.flag(2, r.PermittedLeft);
+    io.flag(3, r.RightTurnOnRed);
+    for (std::size_t m = 0; m < MovementCount; ++m)
+        io.record(kMovementsAt + m * MovementRecord::Size, r.Movements[m]);
+    io.f32(kSpeedAt, r.Speed);
+    for (std::size_t g = 0; g < LaneGroupCount; ++g)
+        io.record(kLaneGroupsAt + g * LaneGroupRecord::Size, r.LaneGroups[g]);
+    io.u16(280, r.DownStreamCapacity);
+    io.u8(282, r.ShowQueue);
+}
+
+template<class Io, class R>
+    requires IsRecord<R, BandParm>
+void Layout(Io &io, R &r)
+{
+    io.f32(0, r.BandOffset);
+    io.f32(4, r.BandWidth);
+    io.u8(8, r.BandAction);
+}
+
+template<class Io, class R>
+    requires IsRecord<R, IntersectionRecord>
+void Layout(Io &io, R &r)
+{
+    io.pstr(0, IntersectionRecord::TextLength, r.IntersectName);
+    io.pstr(kIntersectionNotesAt, IntersectionRecord::TextLength, r.IntersectionNotes);
+    io.u8(122, r.OffsetReference);
+    io.u8(123, r.AdjustedCycle);
+    io.f32(124, r.Distance);
+    io.f32(128, r.X);
+    io.f32(132, r.Y);
+    io.f32(136, r.Offset);
+    io.i32(140, r.IDNumber);
+    for (std::size_t k = 0; k < LinkKindCount; ++k)
+        io.record(kLinksAt + k * LinkRef::Size, r.Links[k]);
+    for (std::size_t a = 0; a < ApproachCount; ++a)
+        io.record(kApproachesAt + a * ApproachRecord::Size, r.Approaches[a]);
+    for (std::size_t d = 0; d < 2; ++d)
+        for (std::size_t e = 0; e < BandEntryCount; ++e)
+            io.record(kBandsAt + (d * BandEntryCount + e) * BandParm::Size, r.Bands[d][e]);
+    io.flag(1388, r.OffsetForSideStreet);
+    io.u8(1389, r.ForwardDirection);
+}
+
 void Encode(const LinkRef &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.u16(0, r.Artery);
-    s.u16(2, r.Intersection);
+    EncodeRecord(r, out);
 }
 
 LinkRef DecodeLinkRef(const std::uint8_t *in)
 {
-    ByteView v(in);
-    return LinkRef{v.u16(0), v.u16(2)};
+    return DecodeRecord<LinkRef>(in);
 }
 
 void Encode(const MovementRecord &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.f32(0, r.Split);
-    s.f32(4, r.SplitMin);
-    s.f32(8, r.FlashingDontWalkTime);
-    s.f32(12, r.SplitYellow);
-    s.f32(16, r.SplitRed);
-    s.f32(20, r.StartUpLostTime);
-    s.f32(24, r.ClearanceLostTime);
-    s.flag(28, r.SplitFixed);
-    s.u8(29, r.SplitPhase);
+    EncodeRecord(r, out);
 }
 
 MovementRecord DecodeMovement(const std::uint8_t *in)
 {
-    ByteView v(in);
-    MovementRecord r;
-    r.Split = v.f32(0);
-    r.SplitMin = v.f32(4);
-    r.FlashingDontWalkTime = v.f32(8);
-    r.SplitYellow = v.f32(12);
-    r.SplitRed = v.f32(16);
-    r.StartUpLostTime = v.f32(20);
-    r.ClearanceLostTime = v.f32(24);
-    r.SplitFixed = v.flag(28);
-    r.SplitPhase = v.u8(29);
-    return r;
+    return DecodeRecord<MovementRecord>(in);
 }
 
 void Encode(const LaneGroupRecord &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.u16(0, r.Volume);
-    s.u16(2, r.ConflictingPeds);
-    s.u16(4, r.IdealSatFlow);
-    s.u16(6, r.NumOfLanes);
-    s.flag(8, r.LanesShared);
-    s.flag(9, r.HasParkingLane);
-    s.f32(12, r.VolumeMultiplier);
-    s.f32(16, r.PeakHourFactor);
-    s.f32(20, r.AverageWidth);
-    s.f32(24, r.HeavyVehicles);
-    s.f32(28, r.Grade);
-    s.f32(32, r.ParkingManeuvers);
-    s.f32(36, r.LaneUtilization);
-    s.f32(40, r.Buses);
-    s.flag(44, r.UseDefaultLaneUtilization);
-    s.flag(45, r.IsCentralBusinessDistrict);
+    EncodeRecord(r, out);
 }
 
 LaneGroupRecord DecodeLaneGroup(const std::uint8_t *in)
 {
-    ByteView v(in);
-    LaneGroupRecord r;
-    r.Volume = v.u16(0);
-    r.ConflictingPeds = v.u16(2);
-    r.IdealSatFlow = v.u16(4);
-    r.NumOfLanes = v.u16(6);
-    r.LanesShared = v.flag(8);
-    r.HasParkingLane = v.flag(9);
-    r.VolumeMultiplier = v.f32(12);
-    r.PeakHourFactor = v.f32(16);
-    r.AverageWidth = v.f32(20);
-    r.HeavyVehicles = v.f32(24);
-    r.Grade = v.f32(28);
-    r.ParkingManeuvers = v.f32(32);
-    r.LaneUtilization = v.f32(36);
-    r.Buses = v.f32(40);
-    r.UseDefaultLaneUtilization = v.flag(44);
-    r.IsCentralBusinessDistrict = v.flag(45);
-    return r;
+    return DecodeRecord<LaneGroupRecord>(in);
 }
 
 void Encode(const ApproachRecord &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.u8(0, r.LeftPhaseSeq);
-    s.u8(1, r.PedPhaseSeq);
-    s.flag(2, r.PermittedLeft);
-    s.flag(3, r.RightTurnOnRed);
-    for (int m = 0; m < MovementCount; ++m)
-        Encode(r.Movements[m], out + kMovementsAt + m * MovementRecord::Size);
-    s.f32(kSpeedAt, r.Speed);
-    for (int g = 0; g < LaneGroupCount; ++g)
-        Encode(r.LaneGroups[g], out + kLaneGroupsAt + g * LaneGroupRecord::Size);
-    s.u16(280, r.DownStreamCapacity);
-    s.u8(282, r.ShowQueue);
+    EncodeRecord(r, out);
 }
 
 ApproachRecord DecodeApproach(const std::uint8_t *in)
 {
-    ByteView v(in);
-    ApproachRecord r;
-    r.LeftPhaseSeq = v.u8(0);
-    r.PedPhaseSeq = v.u8(1);
-    r.PermittedLeft = v.flag(2);
-    r.RightTurnOnRed = v.flag(3);
-    for (int m = 0; m < MovementCount; ++m)
-        r.Movements[m] = DecodeMovement(in + kMovementsAt + m * MovementRecord::Size);
-    r.Speed = v.f32(kSpeedAt);
-    for (int g = 0; g < LaneGroupCount; ++g)
-        r.LaneGroups[g] = DecodeLaneGroup(in + kLaneGroupsAt + g * LaneGroupRecord::Size);
-    r.DownStreamCapacity = v.u16(280);
-    r.ShowQueue = v.u8(282);
-    return r;
+    return DecodeRecord<ApproachRecord>(in);
 }
 
 void Encode(const BandParm &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.f32(0, r.BandOffset);
-    s.f32(4, r.BandWidth);
-    s.u8(8, r.BandAction);
+    EncodeRecord(r, out);
 }
 
 BandParm DecodeBandParm(const std::uint8_t *in)
 {
-    ByteView v(in);
-    BandParm r;
-    r.BandOffset = v.f32(0);
-    r.BandWidth = v.f32(4);
-    r.BandAction = v.u8(8);
-    return r;
+    return DecodeRecord<BandParm>(in);
 }
 
 void Encode(const IntersectionRecord &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.pstr(0, IntersectionRecord::TextLength, r.IntersectName);
-    s.pstr(kIntersectionNotesAt, IntersectionRecord::TextLength, r.IntersectionNotes);
-    s.u8(122, r.OffsetReference);
-    s.u8(123, r.AdjustedCycle);
-    s.f32(124, r.Distance);
-    s.f32(128, r.X);
-    s.f32(132, r.Y);
-    s.f32(136, r.Offset);
-    s.i32(140, r.IDNumber);
-    for (int k = 0; k < LinkKindCount; ++k)
-        Encode(r.Links[k], out + kLinksAt + k * LinkRef::Size);
-    for (int a = 0; a < ApproachCount; ++a)
-        Encode(r.Approaches[a], out + kApproachesAt + a * ApproachRecord::Size);
-    for (int d = 0; d < 2; ++d)
-        for (int e = 0; e < BandEntryCount; ++e)
-            Encode(r.Bands[d][e], out + kBandsAt + (d * BandEntryCount + e) * BandParm::Size);
-    s.flag(1388, r.OffsetForSideStreet);
-    s.u8(1389, r.ForwardDirection);
+    EncodeRecord(r, out);
 }
 
 void Decode(const std::uint8_t *in, IntersectionRecord &r)
 {
-    ByteView v(in);
-    r.IntersectName = v.pstr(0, IntersectionRecord::TextLength);
-    r.IntersectionNotes = v.pstr(kIntersectionNotesAt, IntersectionRecord::TextLength);
-    r.OffsetReference = v.u8(122);
-    r.AdjustedCycle = v.u8(123);
-    r.Distance = v.f32(124);
-    r.X = v.f32(128);
-    r.Y = v.f32(132);
-    r.Offset = v.f32(136);
-    r.IDNumber = v.i32(140);
-    for (int k = 0; k < LinkKindCount; ++k)
-        r.Links[k] = DecodeLinkRef(in + kLinksAt + k * LinkRef::Size);
-    for (int a = 0; a < ApproachCount; ++a)
-        r.Approaches[a] = DecodeApproach(in + kApproachesAt + a * ApproachRecord::Size);
-    for (int d = 0; d < 2; ++d)
-        for (int e = 0; e < BandEntryCount; ++e)
-            r.Bands[d][e] =
-                DecodeBandParm(in + kBandsAt + (d * BandEntryCount + e) * BandParm::Size);
-    r.OffsetForSideStreet = v.flag(1388);
-    r.ForwardDirection = v.u8(1389);
+    ByteLoad load(in);
+    Layout(load, r);
 }
 
 } // namespace korva

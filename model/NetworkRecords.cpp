@@ -4,58 +4,54 @@
 
 namespace korva {
 
+static_assert(12 + 4 * 4 == NetworkParameters::Size);
+static_assert(20 + 16 == GPSSynchronization::Size);
+
+template<class Io, class R>
+    requires IsRecord<R, NetworkParameters>
+void Layout(Io &io, R &r)
+{
+    io.i32(0, r.ActiveDiagram);
+    io.f32(4, r.CycleLength);
+    io.flag(8, r.SyncVScales);
+    io.flag(9, r.SyncHScales);
+    io.u8(10, r.Zoom);
+    io.u8(11, r.WindowState);
+    for (int i = 0; i < 4; ++i)
+        io.i32(12 + 4 * i, r.Rect[i]);
+}
+
+template<class Io, class R>
+    requires IsRecord<R, GPSSynchronization>
+void Layout(Io &io, R &r)
+{
+    io.f64(0, r.SyncTime);
+    io.u8(8, r.SynchPhase);
+    io.u8(9, r.SynchMovement);
+    io.u8(10, r.SynchDirection);
+    io.u8(11, r.SatFlowBase);
+    io.i32(12, r.SynchIntersection);
+    io.i32(16, r.SynchArtery);
+}
+
 void Encode(const NetworkParameters &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.i32(0, r.ActiveDiagram);
-    s.f32(4, r.CycleLength);
-    s.flag(8, r.SyncVScales);
-    s.flag(9, r.SyncHScales);
-    s.u8(10, r.Zoom);
-    s.u8(11, r.WindowState);
-    for (int i = 0; i < 4; ++i)
-        s.i32(12 + 4 * i, r.Rect[i]);
+    EncodeRecord(r, out);
 }
 
 NetworkParameters DecodeNetworkParameters(const std::uint8_t *in)
 {
-    ByteView v(in);
-    NetworkParameters r;
-    r.ActiveDiagram = v.i32(0);
-    r.CycleLength = v.f32(4);
-    r.SyncVScales = v.flag(8);
-    r.SyncHScales = v.flag(9);
-    r.Zoom = v.u8(10);
-    r.WindowState = v.u8(11);
-    for (int i = 0; i < 4; ++i)
-        r.Rect[i] = v.i32(12 + 4 * i);
-    return r;
+    return DecodeRecord<NetworkParameters>(in);
 }
 
 void Encode(const GPSSynchronization &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.f64(0, r.SyncTime);
-    s.u8(8, r.SynchPhase);
-    s.u8(9, r.SynchMovement);
-    s.u8(10, r.SynchDirection);
-    s.u8(11, r.SatFlowBase);
-    s.i32(12, r.SynchIntersection);
-    s.i32(16, r.SynchArtery);
+    EncodeRecord(r, out);
 }
 
 GPSSynchronization DecodeGPSSynchronization(const std::uint8_t *in)
 {
-    ByteView v(in);
-    GPSSynchronization r;
-    r.SyncTime = v.f64(0);
-    r.SynchPhase = v.u8(8);
-    r.SynchMovement = v.u8(9);
-    r.SynchDirection = v.u8(10);
-    r.SatFlowBase = v.u8(11);
-    r.SynchIntersection = v.i32(12);
-    r.SynchArtery = v.i32(16);
-    return r;
+    return DecodeRecord<GPSSynchronization>(in);
 }
 
 } // namespace korva

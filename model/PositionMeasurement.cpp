@@ -6,24 +6,24 @@ namespace korva {
 
 static_assert(TGPSPositionMeasurement::NameLength + 1 + 3 * 8 == TGPSPositionMeasurement::Size);
 
+template<class Io, class R>
+    requires IsRecord<R, TGPSPositionMeasurement>
+void Layout(Io &io, R &r)
+{
+    io.pstr(0, TGPSPositionMeasurement::NameLength, r.Name);
+    io.f64(32, r.Latitude);
+    io.f64(40, r.Longitude);
+    io.f64(48, r.Altitude);
+}
+
 void Encode(const TGPSPositionMeasurement &r, std::uint8_t *out)
 {
-    ByteSink s(out);
-    s.pstr(0, TGPSPositionMeasurement::NameLength, r.Name);
-    s.f64(32, r.Latitude);
-    s.f64(40, r.Longitude);
-    s.f64(48, r.Altitude);
+    EncodeRecord(r, out);
 }
 
 TGPSPositionMeasurement DecodePositionMeasurement(const std::uint8_t *in)
 {
-    ByteView v(in);
-    TGPSPositionMeasurement r;
-    r.Name = v.pstr(0, TGPSPositionMeasurement::NameLength);
-    r.Latitude = v.f64(32);
-    r.Longitude = v.f64(40);
-    r.Altitude = v.f64(48);
-    return r;
+    return DecodeRecord<TGPSPositionMeasurement>(in);
 }
 
 } // namespace korva

@@ -30,8 +30,9 @@ TEST_P(StreamVersionTest, EveryRecordSurvivesAWriteAndARead)
     // A stream without the fields its version does not know re-saves to the same bytes.
     const std::vector<std::uint8_t> clean = Written(original, version);
     EXPECT_EQ(Written(read, version), clean);
-    if (version == 13)
+    if (version == 13) {
         EXPECT_EQ(clean, bytes);
+    }
 }
 
 TEST_P(StreamVersionTest, StreamHasTheRecordsOfItsVersionAndNothingElse)
@@ -360,6 +361,19 @@ TEST(StreamRead, OnlyTheNetworkRecordsOpenAsAnEmptyNetwork)
     EXPECT_EQ(ArteryCount(read), 0);
     EXPECT_EQ(read.Parameters.CycleLength, 96.0f);
     EXPECT_EQ(read.TripLogs.size(), 2u);
+}
+
+TEST(StreamRead, AnArteryWithoutIntersectionsSavesAndLoads)
+{
+    TNetwork network;
+    network.Parameters.ActiveDiagram = 1;
+    network.appendArtery(std::make_unique<TDiagramArterial>());
+    TNetwork read;
+    TScriptedPrompter prompter;
+    EXPECT_TRUE(ReadInto(Written(network, 13), 13, TReadMode::Open, read, prompter).Complete);
+    ASSERT_EQ(ArteryCount(read), 1);
+    EXPECT_EQ(IntersectionCount(*ArteryByNumber(read, 1)), 0);
+    EXPECT_EQ(read.Parameters.ActiveDiagram, 1);
 }
 
 TEST(StreamRead, ACutStreamKeepsWhatWasReadCompletely)
