@@ -233,10 +233,11 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
     if (result.FirstArtery > 0)
         RenumberReadLinks(network, result.FirstArtery);
     network.LinksStale = true;
+    // A cut stream is not what the file on disk holds, so it counts as changed.
+    network.Modified = mode == TReadMode::Merge || !complete;
     if (!complete)
         return result;
 
-    network.Modified = mode == TReadMode::Merge;
     for (int n = before + 1; n <= ArteryCount(network); ++n)
         StartOuterBands(*ArteryByNumber(network, n));
     SynchroniseScales(network, prefs);

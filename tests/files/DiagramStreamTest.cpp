@@ -474,7 +474,9 @@ TEST(StreamRead, MergeOfACutStreamStillRenumbersTheLinksItRead)
     FillThreeArteries(network);
     network.Parameters.CycleLength = source.Parameters.CycleLength;
     TScriptedPrompter prompter;
+    network.Modified = false;
     EXPECT_FALSE(ReadInto(bytes, 13, TReadMode::Merge, network, prompter).Complete);
+    EXPECT_TRUE(network.Modified);
     ASSERT_EQ(ArteryCount(network), 5);
     EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 1)->Links[0], (LinkRef{4, 1}));
     EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 1)->Links[0], (LinkRef{5, 1}));
