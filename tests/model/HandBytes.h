@@ -3,10 +3,9 @@
 // Record bytes written by hand at fixed offsets, little-endian, without going
 // through the codecs under test.
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +23,7 @@ public:
     explicit HandBytes(std::size_t size)
         : m_bytes(size, Junk)
         , m_written(size, false)
-    {
-    }
+    { }
 
     void u8(std::size_t at, std::uint8_t v) { set(at, v); }
     void u16(std::size_t at, std::uint16_t v) { le(at, v, 2); }
@@ -75,7 +73,7 @@ inline ::testing::AssertionResult SameBytes(const std::vector<std::uint8_t> &act
 {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure()
-               << "size " << actual.size() << ", expected " << expected.size();
+            << "size " << actual.size() << ", expected " << expected.size();
     std::string differences;
     int count = 0;
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -83,7 +81,7 @@ inline ::testing::AssertionResult SameBytes(const std::vector<std::uint8_t> &act
             continue;
         if (++count <= 12)
             differences += " @" + std::to_string(i) + ": " + std::to_string(actual[i])
-                           + " (expected " + std::to_string(expected[i]) + ")";
+                + " (expected " + std::to_string(expected[i]) + ")";
     }
     if (count == 0)
         return ::testing::AssertionSuccess();
