@@ -5,7 +5,6 @@
 #include "model/Defaults.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 
 namespace {

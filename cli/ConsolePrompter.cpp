@@ -6,8 +6,7 @@ namespace korva {
 
 TConsolePrompter::TConsolePrompter(std::ostream &out)
     : m_out(out)
-{
-}
+{ }
 
 std::string TConsolePrompter::forTerminal(const std::string &text)
 {

@@ -11,7 +11,9 @@ void AddDumpCommand(CLI::App &app, TCliContext &context)
 {
     auto file = std::make_shared<std::string>();
     CLI::App *command = app.add_subcommand("dump", "Print a diagram file as JSON.");
-    command->add_option("FILE", *file, "The diagram file (\".Dgm\" is added when no extension is given)")
+    command
+        ->add_option("FILE", *file,
+                     "The diagram file (\".Dgm\" is added when no extension is given)")
         ->required();
     command->callback([file, &context] {
         TNetwork network;

@@ -25,24 +25,21 @@ namespace {
 
 Json DumpNetworkParameters(const NetworkParameters &p)
 {
-    return Json{{"ActiveDiagram", p.ActiveDiagram},
-                {"CycleLength", JsonSingle(p.CycleLength)},
-                {"SyncVScales", p.SyncVScales},
-                {"SyncHScales", p.SyncHScales},
-                {"Zoom", p.Zoom},
-                {"WindowState", p.WindowState},
-                {"Rect", p.Rect}};
+    return Json {{"ActiveDiagram", p.ActiveDiagram},
+                 {"CycleLength", JsonSingle(p.CycleLength)},
+                 {"SyncVScales", p.SyncVScales},
+                 {"SyncHScales", p.SyncHScales},
+                 {"Zoom", p.Zoom},
+                 {"WindowState", p.WindowState},
+                 {"Rect", p.Rect}};
 }
 
 Json DumpGPSSynchronization(const GPSSynchronization &g)
 {
-    return Json{{"SyncTime", g.SyncTime},
-                {"SynchPhase", g.SynchPhase},
-                {"SynchMovement", g.SynchMovement},
-                {"SynchDirection", g.SynchDirection},
-                {"SatFlowBase", g.SatFlowBase},
-                {"SynchIntersection", g.SynchIntersection},
-                {"SynchArtery", g.SynchArtery}};
+    return Json {{"SyncTime", g.SyncTime},           {"SynchPhase", g.SynchPhase},
+                 {"SynchMovement", g.SynchMovement}, {"SynchDirection", g.SynchDirection},
+                 {"SatFlowBase", g.SatFlowBase},     {"SynchIntersection", g.SynchIntersection},
+                 {"SynchArtery", g.SynchArtery}};
 }
 
 Json DumpTripLog(const TTripLog &log)
@@ -50,101 +47,102 @@ Json DumpTripLog(const TTripLog &log)
     const TTripLogHeader &h = log.Header;
     Json points = Json::array();
     for (const TTripLogPoint &p : log.Points)
-        points.push_back(Json::array({JsonSingle(p.Time), JsonSingle(p.Longitude),
-                                      JsonSingle(p.Latitude), JsonSingle(p.Altitude),
-                                      JsonSingle(p.Speed), JsonSingle(p.Heading)}));
-    return Json{{"Name", JsonText(h.Name)},
-                {"StartTime", h.StartTime},
-                {"SyncTime", h.SyncTime},
-                {"BaseLongitude", h.BaseLongitude},
-                {"BaseLatitude", h.BaseLatitude},
-                {"BaseAltitude", h.BaseAltitude},
-                {"Visible", h.Visible != 0},
-                {"Type", h.Type},
-                {"CustomColor", h.CustomColor != 0},
-                {"Downloaded", h.Downloaded != 0},
-                {"Color", h.Color},
-                {"TimeShift", JsonSingle(h.TimeShift)},
-                {"Points", std::move(points)}};
+        points.push_back(
+            Json::array({JsonSingle(p.Time), JsonSingle(p.Longitude), JsonSingle(p.Latitude),
+                         JsonSingle(p.Altitude), JsonSingle(p.Speed), JsonSingle(p.Heading)}));
+    return Json {{"Name", JsonText(h.Name)},
+                 {"StartTime", h.StartTime},
+                 {"SyncTime", h.SyncTime},
+                 {"BaseLongitude", h.BaseLongitude},
+                 {"BaseLatitude", h.BaseLatitude},
+                 {"BaseAltitude", h.BaseAltitude},
+                 {"Visible", h.Visible != 0},
+                 {"Type", h.Type},
+                 {"CustomColor", h.CustomColor != 0},
+                 {"Downloaded", h.Downloaded != 0},
+                 {"Color", h.Color},
+                 {"TimeShift", JsonSingle(h.TimeShift)},
+                 {"Points", std::move(points)}};
 }
 
 Json DumpDiagramParms(const DiagramParmRecord &d)
 {
     Json fonts = Json::array();
     for (const DiagramFont &f : d.Fonts)
-        fonts.push_back(Json{{"Name", JsonText(f.Name)}, {"Size", f.FontSize}, {"Style", f.Style}});
-    return Json{{"DiagramType", d.DiagramType},
-                {"BothRingsAllCycles", d.BothRingsAllCycles},
-                {"Fonts", std::move(fonts)},
-                {"CenterDiagramOnPage", d.CenterDiagramOnPage},
-                {"Height", JsonSingle(d.Height)},
-                {"Width", JsonSingle(d.Width)},
-                {"TopMargin", JsonSingle(d.TopMargin)},
-                {"LeftMargin", JsonSingle(d.LeftMargin)},
-                {"VScale", JsonSingle(d.VScale)},
-                {"HScale", JsonSingle(d.HScale)},
-                {"AutoVScale", d.AutoVScale},
-                {"AutoHScale", d.AutoHScale},
-                {"Zoom", d.Zoom}};
+        fonts.push_back(
+            Json {{"Name", JsonText(f.Name)}, {"Size", f.FontSize}, {"Style", f.Style}});
+    return Json {{"DiagramType", d.DiagramType},
+                 {"BothRingsAllCycles", d.BothRingsAllCycles},
+                 {"Fonts", std::move(fonts)},
+                 {"CenterDiagramOnPage", d.CenterDiagramOnPage},
+                 {"Height", JsonSingle(d.Height)},
+                 {"Width", JsonSingle(d.Width)},
+                 {"TopMargin", JsonSingle(d.TopMargin)},
+                 {"LeftMargin", JsonSingle(d.LeftMargin)},
+                 {"VScale", JsonSingle(d.VScale)},
+                 {"HScale", JsonSingle(d.HScale)},
+                 {"AutoVScale", d.AutoVScale},
+                 {"AutoHScale", d.AutoHScale},
+                 {"Zoom", d.Zoom}};
 }
 
 Json DumpAnnotation(const TDiagramAnnotation &a)
 {
-    return Json{{"Distance", JsonSingle(a.Distance)},
-                {"Time", JsonSingle(a.Time)},
-                {"Width", a.Width},
-                {"Height", a.Height},
-                {"Shown", a.Shown != 0},
-                {"Transparent", a.Transparent != 0},
-                {"RichText", JsonText(a.RichText)}};
+    return Json {{"Distance", JsonSingle(a.Distance)},
+                 {"Time", JsonSingle(a.Time)},
+                 {"Width", a.Width},
+                 {"Height", a.Height},
+                 {"Shown", a.Shown != 0},
+                 {"Transparent", a.Transparent != 0},
+                 {"RichText", JsonText(a.RichText)}};
 }
 
 Json DumpArterialParms(const ArterialParmRecord &a)
 {
-    return Json{{"DiagramName", JsonText(a.DiagramName)},
-                {"ArterialNotes", JsonText(a.ArterialNotes)},
-                {"ForwardDirection", a.ForwardDirection},
-                {"OffsetReference", a.OffsetReference},
-                {"OneWay", a.OneWay},
-                {"OptimizeReference", a.OptimizeReference},
-                {"FeetPerVehicle", JsonSingle(a.FeetPerVehicle)},
-                {"DispersionFactor", JsonSingle(a.DispersionFactor)},
-                {"DispersionTime", JsonSingle(a.DispersionTime)},
-                {"ShowFlowCycle", a.ShowFlowCycle},
-                {"ShowClipBand", a.ShowClipBand}};
+    return Json {{"DiagramName", JsonText(a.DiagramName)},
+                 {"ArterialNotes", JsonText(a.ArterialNotes)},
+                 {"ForwardDirection", a.ForwardDirection},
+                 {"OffsetReference", a.OffsetReference},
+                 {"OneWay", a.OneWay},
+                 {"OptimizeReference", a.OptimizeReference},
+                 {"FeetPerVehicle", JsonSingle(a.FeetPerVehicle)},
+                 {"DispersionFactor", JsonSingle(a.DispersionFactor)},
+                 {"DispersionTime", JsonSingle(a.DispersionTime)},
+                 {"ShowFlowCycle", a.ShowFlowCycle},
+                 {"ShowClipBand", a.ShowClipBand}};
 }
 
 Json DumpMovement(const MovementRecord &m)
 {
-    return Json{{"Split", JsonSingle(m.Split)},
-                {"SplitMin", JsonSingle(m.SplitMin)},
-                {"FlashingDontWalkTime", JsonSingle(m.FlashingDontWalkTime)},
-                {"SplitYellow", JsonSingle(m.SplitYellow)},
-                {"SplitRed", JsonSingle(m.SplitRed)},
-                {"StartUpLostTime", JsonSingle(m.StartUpLostTime)},
-                {"ClearanceLostTime", JsonSingle(m.ClearanceLostTime)},
-                {"SplitFixed", m.SplitFixed},
-                {"SplitPhase", m.SplitPhase}};
+    return Json {{"Split", JsonSingle(m.Split)},
+                 {"SplitMin", JsonSingle(m.SplitMin)},
+                 {"FlashingDontWalkTime", JsonSingle(m.FlashingDontWalkTime)},
+                 {"SplitYellow", JsonSingle(m.SplitYellow)},
+                 {"SplitRed", JsonSingle(m.SplitRed)},
+                 {"StartUpLostTime", JsonSingle(m.StartUpLostTime)},
+                 {"ClearanceLostTime", JsonSingle(m.ClearanceLostTime)},
+                 {"SplitFixed", m.SplitFixed},
+                 {"SplitPhase", m.SplitPhase}};
 }
 
 Json DumpLaneGroup(const LaneGroupRecord &g)
 {
-    return Json{{"Volume", g.Volume},
-                {"ConflictingPeds", g.ConflictingPeds},
-                {"IdealSatFlow", g.IdealSatFlow},
-                {"NumOfLanes", g.NumOfLanes},
-                {"LanesShared", g.LanesShared},
-                {"HasParkingLane", g.HasParkingLane},
-                {"VolumeMultiplier", JsonSingle(g.VolumeMultiplier)},
-                {"PeakHourFactor", JsonSingle(g.PeakHourFactor)},
-                {"AverageWidth", JsonSingle(g.AverageWidth)},
-                {"HeavyVehicles", JsonSingle(g.HeavyVehicles)},
-                {"Grade", JsonSingle(g.Grade)},
-                {"ParkingManeuvers", JsonSingle(g.ParkingManeuvers)},
-                {"LaneUtilization", JsonSingle(g.LaneUtilization)},
-                {"Buses", JsonSingle(g.Buses)},
-                {"UseDefaultLaneUtilization", g.UseDefaultLaneUtilization},
-                {"IsCentralBusinessDistrict", g.IsCentralBusinessDistrict}};
+    return Json {{"Volume", g.Volume},
+                 {"ConflictingPeds", g.ConflictingPeds},
+                 {"IdealSatFlow", g.IdealSatFlow},
+                 {"NumOfLanes", g.NumOfLanes},
+                 {"LanesShared", g.LanesShared},
+                 {"HasParkingLane", g.HasParkingLane},
+                 {"VolumeMultiplier", JsonSingle(g.VolumeMultiplier)},
+                 {"PeakHourFactor", JsonSingle(g.PeakHourFactor)},
+                 {"AverageWidth", JsonSingle(g.AverageWidth)},
+                 {"HeavyVehicles", JsonSingle(g.HeavyVehicles)},
+                 {"Grade", JsonSingle(g.Grade)},
+                 {"ParkingManeuvers", JsonSingle(g.ParkingManeuvers)},
+                 {"LaneUtilization", JsonSingle(g.LaneUtilization)},
+                 {"Buses", JsonSingle(g.Buses)},
+                 {"UseDefaultLaneUtilization", g.UseDefaultLaneUtilization},
+                 {"IsCentralBusinessDistrict", g.IsCentralBusinessDistrict}};
 }
 
 Json DumpApproach(const ApproachRecord &a)
@@ -155,15 +153,11 @@ Json DumpApproach(const ApproachRecord &a)
     Json groups = Json::array();
     for (const LaneGroupRecord &g : a.LaneGroups)
         groups.push_back(DumpLaneGroup(g));
-    return Json{{"LeftPhaseSeq", a.LeftPhaseSeq},
-                {"PedPhaseSeq", a.PedPhaseSeq},
-                {"PermittedLeft", a.PermittedLeft},
-                {"RightTurnOnRed", a.RightTurnOnRed},
-                {"Movements", std::move(movements)},
-                {"Speed", JsonSingle(a.Speed)},
-                {"LaneGroups", std::move(groups)},
-                {"DownStreamCapacity", a.DownStreamCapacity},
-                {"ShowQueue", a.ShowQueue}};
+    return Json {{"LeftPhaseSeq", a.LeftPhaseSeq},    {"PedPhaseSeq", a.PedPhaseSeq},
+                 {"PermittedLeft", a.PermittedLeft},  {"RightTurnOnRed", a.RightTurnOnRed},
+                 {"Movements", std::move(movements)}, {"Speed", JsonSingle(a.Speed)},
+                 {"LaneGroups", std::move(groups)},   {"DownStreamCapacity", a.DownStreamCapacity},
+                 {"ShowQueue", a.ShowQueue}};
 }
 
 Json DumpIntersection(const IntersectionLink &x)
@@ -178,32 +172,32 @@ Json DumpIntersection(const IntersectionLink &x)
     for (const auto &direction : x.Bands) {
         Json entries = Json::array();
         for (const BandParm &b : direction)
-            entries.push_back(Json{{"BandOffset", JsonSingle(b.BandOffset)},
-                                   {"BandWidth", JsonSingle(b.BandWidth)},
-                                   {"BandAction", b.BandAction}});
+            entries.push_back(Json {{"BandOffset", JsonSingle(b.BandOffset)},
+                                    {"BandWidth", JsonSingle(b.BandWidth)},
+                                    {"BandAction", b.BandAction}});
         bands.push_back(std::move(entries));
     }
     Json measurements = Json::array();
     for (const TGPSPositionMeasurement &m : x.Measurements)
-        measurements.push_back(Json{{"Name", JsonText(m.Name)},
-                                    {"Latitude", m.Latitude},
-                                    {"Longitude", m.Longitude},
-                                    {"Altitude", m.Altitude}});
-    return Json{{"IntersectName", JsonText(x.IntersectName)},
-                {"IntersectionNotes", JsonText(x.IntersectionNotes)},
-                {"OffsetReference", x.OffsetReference},
-                {"AdjustedCycle", x.AdjustedCycle},
-                {"Distance", JsonSingle(x.Distance)},
-                {"X", JsonSingle(x.X)},
-                {"Y", JsonSingle(x.Y)},
-                {"Offset", JsonSingle(x.Offset)},
-                {"IDNumber", x.IDNumber},
-                {"Links", std::move(links)},
-                {"Approaches", std::move(approaches)},
-                {"Bands", std::move(bands)},
-                {"OffsetForSideStreet", x.OffsetForSideStreet},
-                {"ForwardDirection", x.ForwardDirection},
-                {"Measurements", std::move(measurements)}};
+        measurements.push_back(Json {{"Name", JsonText(m.Name)},
+                                     {"Latitude", m.Latitude},
+                                     {"Longitude", m.Longitude},
+                                     {"Altitude", m.Altitude}});
+    return Json {{"IntersectName", JsonText(x.IntersectName)},
+                 {"IntersectionNotes", JsonText(x.IntersectionNotes)},
+                 {"OffsetReference", x.OffsetReference},
+                 {"AdjustedCycle", x.AdjustedCycle},
+                 {"Distance", JsonSingle(x.Distance)},
+                 {"X", JsonSingle(x.X)},
+                 {"Y", JsonSingle(x.Y)},
+                 {"Offset", JsonSingle(x.Offset)},
+                 {"IDNumber", x.IDNumber},
+                 {"Links", std::move(links)},
+                 {"Approaches", std::move(approaches)},
+                 {"Bands", std::move(bands)},
+                 {"OffsetForSideStreet", x.OffsetForSideStreet},
+                 {"ForwardDirection", x.ForwardDirection},
+                 {"Measurements", std::move(measurements)}};
 }
 
 Json DumpArtery(const TDiagramArterial &artery)
@@ -215,13 +209,16 @@ Json DumpArtery(const TDiagramArterial &artery)
     Json intersections = Json::array();
     for (const auto &x : artery.intersections())
         intersections.push_back(DumpIntersection(*x));
-    return Json{{"WindowPlacement",
-                 {{"Left", w.Left}, {"Top", w.Top}, {"Width", w.Width}, {"Height", w.Height},
-                  {"State", w.State}}},
-                {"DiagramParms", DumpDiagramParms(artery.DiagramParms)},
-                {"Annotations", std::move(annotations)},
-                {"ArterialParms", DumpArterialParms(artery.ArterialParms)},
-                {"Intersections", std::move(intersections)}};
+    return Json {{"WindowPlacement",
+                  {{"Left", w.Left},
+                   {"Top", w.Top},
+                   {"Width", w.Width},
+                   {"Height", w.Height},
+                   {"State", w.State}}},
+                 {"DiagramParms", DumpDiagramParms(artery.DiagramParms)},
+                 {"Annotations", std::move(annotations)},
+                 {"ArterialParms", DumpArterialParms(artery.ArterialParms)},
+                 {"Intersections", std::move(intersections)}};
 }
 
 } // namespace
@@ -234,11 +231,11 @@ Json DumpNetwork(const TNetwork &network, int version)
     Json arteries = Json::array();
     for (const auto &artery : network.arteries())
         arteries.push_back(DumpArtery(*artery));
-    return Json{{"Version", version},
-                {"NetworkParameters", DumpNetworkParameters(network.Parameters)},
-                {"GPSSynchronization", DumpGPSSynchronization(network.GPSSync)},
-                {"TripLogs", std::move(logs)},
-                {"Arteries", std::move(arteries)}};
+    return Json {{"Version", version},
+                 {"NetworkParameters", DumpNetworkParameters(network.Parameters)},
+                 {"GPSSynchronization", DumpGPSSynchronization(network.GPSSync)},
+                 {"TripLogs", std::move(logs)},
+                 {"Arteries", std::move(arteries)}};
 }
 
 } // namespace korva

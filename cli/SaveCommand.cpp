@@ -21,9 +21,10 @@ void AddSaveCommand(CLI::App &app, TCliContext &context)
 {
     auto options = std::make_shared<TSaveOptions>();
     CLI::App *command = app.add_subcommand(
-        "save", "Open a diagram file and save it under another name or version. The file "
-                "saved over is first copied into the folder \"~Backup of last saved files~\" "
-                "beside it.");
+        "save",
+        "Open a diagram file and save it under another name or version. The file "
+        "saved over is first copied into the folder \"~Backup of last saved files~\" "
+        "beside it.");
     command->add_option("IN", options->In, "The diagram file to open")->required();
     command->add_option("OUT", options->Out, "The diagram file to write")->required();
     command->add_option("--version", options->Version, "Diagram file version to write")
@@ -43,8 +44,8 @@ void AddSaveCommand(CLI::App &app, TCliContext &context)
             return;
         context.ExitCode = 1;
         const std::string reason = saved.Error.empty()
-                                       ? "The backup copy could not be made, so nothing was saved."
-                                       : saved.Error;
+            ? "The backup copy could not be made, so nothing was saved."
+            : saved.Error;
         std::cerr << TConsolePrompter::forTerminal(CannotSaveText(options->Out, reason)) << '\n';
     });
 }

@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    korva::TCliContext context{{}, korva::TConsolePrompter(std::cerr), 0};
+    korva::TCliContext context {{}, korva::TConsolePrompter(std::cerr), 0};
 
     CLI::App app("korva: diagram files of arterial signal timing, without a window.", "korva");
     app.require_subcommand(1);

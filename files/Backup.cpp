@@ -11,9 +11,9 @@ namespace {
 std::string SkippingBackupText(const fs::path &backup)
 {
     return "Skipping backup file.\r\rThe backup file\r\t\"" + backup.string()
-           + "\"\ralready exists and has a newer date than the file to be saved!\r\r"
-             "If you previously opened the backup file by mistake, made some changes, and "
-             "saved the file, then rename the backup file to preserve those changes.";
+        + "\"\ralready exists and has a newer date than the file to be saved!\r\r"
+          "If you previously opened the backup file by mistake, made some changes, and "
+          "saved the file, then rename the backup file to preserve those changes.";
 }
 
 } // namespace
@@ -35,9 +35,8 @@ TBackupResult MakeBackupCopy(const fs::path &path, TPrompter &prompter)
 
     if (fs::exists(result.BackupPath, error)
         && fs::last_write_time(path, error) < fs::last_write_time(result.BackupPath, error)) {
-        const TAnswer answer = prompter.ask(TMessageKind::Information,
-                                            SkippingBackupText(result.BackupPath),
-                                            BtnOk | BtnCancel);
+        const TAnswer answer = prompter.ask(
+            TMessageKind::Information, SkippingBackupText(result.BackupPath), BtnOk | BtnCancel);
         if (answer == TAnswer::Cancel) {
             result.GoOn = false;
             result.BackupPath.clear();

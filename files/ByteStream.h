@@ -15,12 +15,10 @@ public:
     TByteReader(const std::uint8_t *data, std::size_t size)
         : m_data(data)
         , m_size(size)
-    {
-    }
+    { }
     explicit TByteReader(const std::vector<std::uint8_t> &bytes)
         : TByteReader(bytes.data(), bytes.size())
-    {
-    }
+    { }
 
     std::size_t position() const { return m_pos; }
     std::size_t size() const { return m_size; }
@@ -49,8 +47,7 @@ public:
         return true;
     }
 
-    template<typename T>
-    bool read(T &value)
+    template<typename T> bool read(T &value)
     {
         const std::uint8_t *at = take(sizeof value);
         if (!at)
@@ -76,8 +73,7 @@ public:
         return m_bytes.data() + at;
     }
 
-    template<typename T>
-    void write(T value)
+    template<typename T> void write(T value)
     {
         std::memcpy(append(sizeof value), &value, sizeof value);
     }

@@ -30,8 +30,8 @@ std::string UnrecognizedFormatText(const fs::path &path)
 std::string PartlyReadText(const fs::path &path)
 {
     return "Only part of the file could be read:\r\t\"" + path.string()
-           + "\"\r\rThe file is cut short or damaged. The diagrams read so far are open; check "
-             "them before you save, and save under a new name to keep the original file.";
+        + "\"\r\rThe file is cut short or damaged. The diagrams read so far are open; check "
+          "them before you save, and save under a new name to keep the original file.";
 }
 
 std::string CannotReadText(const fs::path &path, const std::string &reason)
@@ -42,7 +42,7 @@ std::string CannotReadText(const fs::path &path, const std::string &reason)
 std::string CannotSaveText(const fs::path &path, const std::string &reason)
 {
     return "The file could not be saved:\r\t\"" + path.string() + "\"\r\r" + reason
-           + "\r\rThe file on disk is unchanged.";
+        + "\r\rThe file on disk is unchanged.";
 }
 
 namespace {
@@ -71,7 +71,7 @@ bool ReadWholeFile(const fs::path &path, std::vector<std::uint8_t> &bytes, std::
 
 fs::path TemporaryPathBeside(const fs::path &path)
 {
-    static std::mt19937_64 random{std::random_device{}()};
+    static std::mt19937_64 random {std::random_device {}()};
     const std::string tag = std::to_string(random() % 1000000000ULL);
     return path.parent_path() / ("." + path.filename().string() + ".saving-" + tag);
 }
@@ -144,7 +144,8 @@ std::string WriteFileReplacing(const fs::path &path, const std::vector<std::uint
                    static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
-            const std::string reason = errno ? std::strerror(errno) : "The file could not be written.";
+            const std::string reason =
+                errno ? std::strerror(errno) : "The file could not be written.";
             fs::remove(temporary, error);
             return reason;
         }

@@ -12,7 +12,7 @@ namespace korva {
 
 struct TOpenResult
 {
-    bool Opened = false;  // something was read into the network
+    bool Opened = false; // something was read into the network
     bool Partial = false; // the file was cut or damaged: only part of it was read
     TDetectedKind Kind;
     std::filesystem::path Path; // the name as resolved (".Dgm" added)

@@ -37,8 +37,7 @@ class TRecordReader
 public:
     explicit TRecordReader(TByteReader &in)
         : m_in(in)
-    {
-    }
+    { }
 
     const std::uint8_t *next(std::size_t fullSize, std::size_t n)
     {
@@ -171,9 +170,8 @@ void StartOuterBands(TDiagramArterial &artery)
 
 } // namespace
 
-TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode,
-                                    TNetwork &network, TPrompter &prompter,
-                                    const TPreferences &prefs)
+TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode, TNetwork &network,
+                                    TPrompter &prompter, const TPreferences &prefs)
 {
     TStreamReadResult result;
     const TRecordSizes sizes = SizesOf(version);
@@ -213,7 +211,8 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
         network.Parameters = params;
         network.GPSSync = gps;
     } else if (params.CycleLength != network.Parameters.CycleLength) {
-        result.CycleRatio = static_cast<double>(params.CycleLength) / network.Parameters.CycleLength;
+        result.CycleRatio =
+            static_cast<double>(params.CycleLength) / network.Parameters.CycleLength;
         result.MergedCycleChosen =
             AskMergedCycle(prompter, network.Parameters.CycleLength, params.CycleLength);
         if (result.MergedCycleChosen)
@@ -314,7 +313,8 @@ std::size_t EstimatedSize(const TNetwork &network)
 {
     std::size_t size = 256;
     for (std::size_t i = 0; i < network.TripLogs.size(); ++i)
-        size += TTripLogHeader::Size + 4 + network.TripLogs.at(i).Points.size() * TTripLogPoint::Size;
+        size +=
+            TTripLogHeader::Size + 4 + network.TripLogs.at(i).Points.size() * TTripLogPoint::Size;
     for (const auto &artery : network.arteries())
         size += 400 + artery->intersections().size() * (IntersectionRecord::Size + 2);
     return size;
@@ -328,7 +328,7 @@ void WriteDiagramStream(TByteWriter &out, const TNetwork &network, int version,
     const TRecordSizes sizes = SizesOf(version);
     out.reserve(out.bytes().size() + EstimatedSize(network));
 
-    out.write(std::uint8_t{1});
+    out.write(std::uint8_t {1});
     char signature[16];
     std::snprintf(signature, sizeof signature, "%cKORVAgm0%02d", 10, version % 100);
     out.write(signature, 11);

@@ -14,8 +14,8 @@ enum class TReadMode { Open, Merge };
 
 struct TStreamReadResult
 {
-    bool Complete = false;   // the stream was read to its end
-    int FirstArtery = 0;     // 1-based number of the first artery read (0: none)
+    bool Complete = false; // the stream was read to its end
+    int FirstArtery = 0; // 1-based number of the first artery read (0: none)
     int ArteriesRead = 0;
     // Merge with another cycle length: stored cycle / network cycle, and
     // whether the merged diagrams' cycle was chosen.
@@ -25,9 +25,8 @@ struct TStreamReadResult
 
 // Appends the stream's arteries to the network. The stream starts with the
 // version marker and signature, which are not checked again.
-TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode,
-                                    TNetwork &network, TPrompter &prompter,
-                                    const TPreferences &prefs);
+TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode, TNetwork &network,
+                                    TPrompter &prompter, const TPreferences &prefs);
 
 // Writes the whole network, or only one of its arteries, in a version 11..13.
 void WriteDiagramStream(TByteWriter &out, const TNetwork &network, int version,

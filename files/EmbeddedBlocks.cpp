@@ -69,13 +69,15 @@ bool ReadAnnotation(TByteReader &in, int fileVersion, TDiagramAnnotation &annota
     const std::uint8_t *text = in.take(static_cast<std::size_t>(length));
     if (!text)
         return false;
-    annotation.RichText.assign(reinterpret_cast<const char *>(text), static_cast<std::size_t>(length));
+    annotation.RichText.assign(reinterpret_cast<const char *>(text),
+                               static_cast<std::size_t>(length));
     return true;
 }
 
 void WriteMeasurements(TByteWriter &out, const std::vector<TGPSPositionMeasurement> &measurements)
 {
-    const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(measurements.size(), 0xFFFF));
+    const auto count =
+        static_cast<std::uint16_t>(std::min<std::size_t>(measurements.size(), 0xFFFF));
     out.write(count);
     for (std::size_t i = 0; i < count; ++i)
         Encode(measurements[i], out.append(TGPSPositionMeasurement::Size));
@@ -86,7 +88,7 @@ bool ReadMeasurements(TByteReader &in, std::vector<TGPSPositionMeasurement> &mea
     std::uint16_t count = 0;
     if (!in.read(count))
         return false;
-    const std::uint8_t *at = in.take(std::size_t{count} * TGPSPositionMeasurement::Size);
+    const std::uint8_t *at = in.take(std::size_t {count} * TGPSPositionMeasurement::Size);
     if (!at)
         return false;
     measurements.resize(count);

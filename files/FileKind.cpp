@@ -28,8 +28,8 @@ bool IsDigit(std::uint8_t c)
 TDetectedKind DetectFileKind(const std::uint8_t *data, std::size_t size)
 {
     size = std::min(size, FileKindProbeSize);
-    if (size >= 12 && data[0] == 1 && HasAt(data, size, 2, kDiagramSignature)
-        && IsDigit(data[9]) && IsDigit(data[10]) && IsDigit(data[11])) {
+    if (size >= 12 && data[0] == 1 && HasAt(data, size, 2, kDiagramSignature) && IsDigit(data[9])
+        && IsDigit(data[10]) && IsDigit(data[11])) {
         const int version = (data[9] - '0') * 100 + (data[10] - '0') * 10 + (data[11] - '0');
         return {TFileKind::Diagram, version};
     }

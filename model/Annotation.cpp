@@ -9,7 +9,7 @@ static_assert(36 + 4 == TDiagramAnnotation::HeadSize);
 // The fixed part; its last field, the length of the rich text, is not a
 // member and is handled by the two functions below.
 template<class Io, class R>
-    requires IsRecord<R, TDiagramAnnotation>
+requires IsRecord<R, TDiagramAnnotation>
 void Layout(Io &io, R &r)
 {
     io.f32(0, r.Distance);

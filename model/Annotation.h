@@ -13,8 +13,8 @@ struct TDiagramAnnotation
     static constexpr std::size_t HeadSize = 40;
 
     float Distance = 0.0f; // feet
-    float Time = 0.0f;     // seconds
-    std::int32_t Width = 0;  // twips
+    float Time = 0.0f; // seconds
+    std::int32_t Width = 0; // twips
     std::int32_t Height = 0; // twips
     std::uint8_t Shown = 1;
     std::uint8_t Transparent = 0;

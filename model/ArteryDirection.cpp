@@ -9,7 +9,7 @@ void SetArteryDirectionsFromIntersections(TNetwork &network)
     for (const auto &artery : network.arteries()) {
         if (IsCompassDirection(artery->ArterialParms.ForwardDirection))
             continue;
-        std::array<int, 8> counts{};
+        std::array<int, 8> counts {};
         for (const auto &intersection : artery->intersections())
             ++counts[EffectiveDirection(*artery, *intersection) & 7];
         int best = 0;

@@ -18,7 +18,7 @@ static_assert(148 + 12 == ArterialParmRecord::Size);
 static_assert(kArterialNotesAt == ArterialParmRecord::TextLength + 1);
 
 template<class Io, class R>
-    requires IsRecord<R, WindowPlacementRecord>
+requires IsRecord<R, WindowPlacementRecord>
 void Layout(Io &io, R &r)
 {
     io.i32(0, r.Left);
@@ -29,7 +29,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, DiagramFont>
+requires IsRecord<R, DiagramFont>
 void Layout(Io &io, R &r)
 {
     io.pstr(0, DiagramFont::NameLength, r.Name);
@@ -38,7 +38,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, DiagramParmRecord>
+requires IsRecord<R, DiagramParmRecord>
 void Layout(Io &io, R &r)
 {
     io.u8(0, r.DiagramType);
@@ -58,7 +58,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, ArterialParmRecord>
+requires IsRecord<R, ArterialParmRecord>
 void Layout(Io &io, R &r)
 {
     io.pstr(0, ArterialParmRecord::TextLength, r.DiagramName);

@@ -35,7 +35,7 @@ struct DiagramFont
 
     std::string Name = "Arial"; // Windows-1252 bytes
     std::int32_t FontSize = 11; // points
-    std::uint8_t Style = 0;     // DiagramFontStyle bits
+    std::uint8_t Style = 0; // DiagramFontStyle bits
 
     bool operator==(const DiagramFont &) const = default;
 };
@@ -55,15 +55,15 @@ struct DiagramParmRecord
 
     std::uint8_t DiagramType = 0;
     bool BothRingsAllCycles = false;
-    std::array<DiagramFont, 4> Fonts{{{"Arial", 11, 0}, {"Arial", 11, 0}, {"Arial", 9, 0},
-                                      {"Arial", 8, 0}}};
+    std::array<DiagramFont, 4> Fonts {
+        {{"Arial", 11, 0}, {"Arial", 11, 0}, {"Arial", 9, 0}, {"Arial", 8, 0}}};
     bool CenterDiagramOnPage = true;
-    float Height = 6.5f;     // inches
-    float Width = 9.0f;      // inches
-    float TopMargin = 1.0f;  // inches
+    float Height = 6.5f; // inches
+    float Width = 9.0f; // inches
+    float TopMargin = 1.0f; // inches
     float LeftMargin = 1.0f; // inches
-    float VScale = 0.0f;     // seconds per inch
-    float HScale = 300.0f;   // feet per inch
+    float VScale = 0.0f; // seconds per inch
+    float HScale = 300.0f; // feet per inch
     std::uint8_t AutoVScale = 1; // 0 locked, k: the scale shows k+1 cycles
     bool AutoHScale = true;
     std::uint8_t Zoom = 0;
@@ -77,17 +77,17 @@ struct ArterialParmRecord
     static constexpr std::size_t SizeV11 = 144;
     static constexpr std::size_t TextLength = 60;
 
-    std::string DiagramName;   // Windows-1252 bytes
+    std::string DiagramName; // Windows-1252 bytes
     std::string ArterialNotes; // Windows-1252 bytes
     std::uint8_t ForwardDirection = 0; // 0, or a compass direction 4..7
     std::uint8_t OffsetReference = 0;
-    std::uint8_t OneWay = 2;           // direction without traffic; 2 = two-way
+    std::uint8_t OneWay = 2; // direction without traffic; 2 = two-way
     std::uint16_t OptimizeReference = 0;
     float FeetPerVehicle = 25.0f;
     float DispersionFactor = 0.35f;
     float DispersionTime = 999.9f;
-    std::array<std::uint8_t, 4> ShowFlowCycle{1, 1, 1, 1};
-    std::array<bool, 4> ShowClipBand{};
+    std::array<std::uint8_t, 4> ShowFlowCycle {1, 1, 1, 1};
+    std::array<bool, 4> ShowClipBand {};
 
     bool operator==(const ArterialParmRecord &) const = default;
 };

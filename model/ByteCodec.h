@@ -33,8 +33,7 @@ class ByteLoad
 public:
     explicit ByteLoad(const std::uint8_t *data)
         : m_data(data)
-    {
-    }
+    { }
 
     void u8(std::size_t at, std::uint8_t &v) const { v = m_data[at]; }
     void flag(std::size_t at, bool &v) const { v = m_data[at] != 0; }
@@ -53,16 +52,14 @@ public:
     }
 
     // A nested record at an offset.
-    template<class R>
-    void record(std::size_t at, R &r) const
+    template<class R> void record(std::size_t at, R &r) const
     {
         ByteLoad inner(m_data + at);
         Layout(inner, r);
     }
 
 private:
-    template<typename T>
-    void get(std::size_t at, T &v) const
+    template<typename T> void get(std::size_t at, T &v) const
     {
         std::memcpy(&v, m_data + at, sizeof v);
     }
@@ -77,8 +74,7 @@ class ByteStore
 public:
     explicit ByteStore(std::uint8_t *data)
         : m_data(data)
-    {
-    }
+    { }
 
     void u8(std::size_t at, std::uint8_t v) const { m_data[at] = v; }
     void flag(std::size_t at, bool v) const { m_data[at] = v ? 1 : 0; }
@@ -96,16 +92,14 @@ public:
         std::memcpy(m_data + at + 1, v.data(), length);
     }
 
-    template<class R>
-    void record(std::size_t at, const R &r) const
+    template<class R> void record(std::size_t at, const R &r) const
     {
         ByteStore inner(m_data + at);
         Layout(inner, r);
     }
 
 private:
-    template<typename T>
-    void put(std::size_t at, T v) const
+    template<typename T> void put(std::size_t at, T v) const
     {
         std::memcpy(m_data + at, &v, sizeof v);
     }
@@ -113,15 +107,13 @@ private:
     std::uint8_t *m_data;
 };
 
-template<class Record>
-void EncodeRecord(const Record &r, std::uint8_t *out)
+template<class Record> void EncodeRecord(const Record &r, std::uint8_t *out)
 {
     ByteStore store(out);
     Layout(store, r);
 }
 
-template<class Record>
-Record DecodeRecord(const std::uint8_t *in)
+template<class Record> Record DecodeRecord(const std::uint8_t *in)
 {
     Record r;
     ByteLoad load(in);

@@ -27,7 +27,7 @@ ApproachRecord NewApproach(int approach, const TDiagramArterial &artery, const T
     const bool onOneWayStreet = noTraffic < 2 && approach < 2;
 
     ApproachRecord a;
-    a.LeftPhaseSeq = onOneWayStreet ? std::uint8_t{LpNone} : d.LeftPhaseSeq;
+    a.LeftPhaseSeq = onOneWayStreet ? std::uint8_t {LpNone} : d.LeftPhaseSeq;
     const bool hasLeft = a.LeftPhaseSeq != LpNone;
     for (int m = 0; m < MovementCount; ++m) {
         MovementRecord &mv = a.Movements[m];
@@ -72,8 +72,8 @@ void ResetNetwork(TNetwork &network)
 {
     network.clearArteries();
     network.TripLogs.clear();
-    network.Parameters = NetworkParameters{};
-    network.GPSSync = GPSSynchronization{};
+    network.Parameters = NetworkParameters {};
+    network.GPSSync = GPSSynchronization {};
     network.MaxDownStreamSatFlow = 0;
     network.LinksStale = true;
     network.Modified = false;
@@ -112,8 +112,8 @@ std::unique_ptr<IntersectionLink> NewIntersection(const TNetwork &network,
     x.IntersectName = Numbered("Intersection #%d", position);
     x.OffsetReference = artery.ArterialParms.OffsetReference;
 
-    const LinkRef self{static_cast<std::uint16_t>(ArteryNumber(network, &artery)),
-                       static_cast<std::uint16_t>(position)};
+    const LinkRef self {static_cast<std::uint16_t>(ArteryNumber(network, &artery)),
+                        static_cast<std::uint16_t>(position)};
     x.Links.fill(self);
 
     for (int a = 0; a < ApproachCount; ++a)
@@ -128,7 +128,7 @@ std::unique_ptr<IntersectionLink> NewIntersection(const TNetwork &network,
         through.BandOffset =
             NormalisePercent(BandBase(artery.ArterialParms) + d.StartUpLostTime * 100.0f / cycle);
         for (int e = 1; e < BandEntryCount; ++e)
-            direction[e] = BandParm{75.0f, 25.0f, BAStop};
+            direction[e] = BandParm {75.0f, 25.0f, BAStop};
     }
     return intersection;
 }

@@ -30,25 +30,25 @@ const TextRange kTextRanges[] = {
     {SpeedUnitTextsId, {"feet/sec", "yards/sec", "miles/hour", "meters/sec", "km/hour"}},
     {DistanceUnitTextsId, {"feet", "yards", "miles", "meters", "kilometers"}},
     {DistanceUnitShortTextsId, {"ft", "yd", "mi", "m", "km"}},
-    {BandActionTextsId, {"Continue", "Start", "Stop", "Taper", "Taper/Start", "Clip", "Clip/Start"}},
+    {BandActionTextsId,
+     {"Continue", "Start", "Stop", "Taper", "Taper/Start", "Clip", "Clip/Start"}},
 };
 
 constexpr std::array<std::string_view, ZoomCount> kZoomTexts = {
     "To Fit", "20%",  "25%",  "30%",  "40%",  "50%",  "60%",  "80%",  "100%", "125%",
     "150%",   "175%", "200%", "250%", "300%", "350%", "400%", "450%", "500%"};
 
-constexpr std::array<int, ZoomCount> kZoomPercents = {0,   20,  25,  30,  40,  50,  60,
-                                                      80,  100, 125, 150, 175, 200, 250,
-                                                      300, 350, 400, 450, 500};
+constexpr std::array<int, ZoomCount> kZoomPercents = {
+    0, 20, 25, 30, 40, 50, 60, 80, 100, 125, 150, 175, 200, 250, 300, 350, 400, 450, 500};
 
 constexpr std::array<DirectionIndex, 4> kOpposite = {DirLeft, DirRight, DirOutOf, DirInto};
 constexpr std::array<DirectionIndex, 4> kCross = {DirOutOf, DirInto, DirRight, DirLeft};
 
 constexpr DirectionIndex kApproachNames[8][4] = {
-    {DirRight, DirLeft, DirInto, DirOutOf},   {DirLeft, DirRight, DirOutOf, DirInto},
-    {DirInto, DirOutOf, DirLeft, DirRight},   {DirOutOf, DirInto, DirRight, DirLeft},
-    {DirNorth, DirSouth, DirWest, DirEast},   {DirSouth, DirNorth, DirEast, DirWest},
-    {DirEast, DirWest, DirNorth, DirSouth},   {DirWest, DirEast, DirSouth, DirNorth},
+    {DirRight, DirLeft, DirInto, DirOutOf}, {DirLeft, DirRight, DirOutOf, DirInto},
+    {DirInto, DirOutOf, DirLeft, DirRight}, {DirOutOf, DirInto, DirRight, DirLeft},
+    {DirNorth, DirSouth, DirWest, DirEast}, {DirSouth, DirNorth, DirEast, DirWest},
+    {DirEast, DirWest, DirNorth, DirSouth}, {DirWest, DirEast, DirSouth, DirNorth},
 };
 
 } // namespace

@@ -12,7 +12,7 @@ namespace korva {
 
 enum DirectionIndex : std::uint8_t {
     DirRight = 0, // forward
-    DirLeft = 1,  // reverse
+    DirLeft = 1, // reverse
     DirInto = 2,
     DirOutOf = 3,
     DirNorth = 4,

@@ -28,7 +28,7 @@ static_assert(1388 + 1 + 1 + 18 == IntersectionRecord::Size);
 static_assert(IntersectionRecord::SizeV11 == kBandsAt + 2 * BandEntryCount * BandParm::Size);
 
 template<class Io, class R>
-    requires IsRecord<R, LinkRef>
+requires IsRecord<R, LinkRef>
 void Layout(Io &io, R &r)
 {
     io.u16(0, r.Artery);
@@ -36,7 +36,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, MovementRecord>
+requires IsRecord<R, MovementRecord>
 void Layout(Io &io, R &r)
 {
     io.f32(0, r.Split);
@@ -51,7 +51,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, LaneGroupRecord>
+requires IsRecord<R, LaneGroupRecord>
 void Layout(Io &io, R &r)
 {
     io.u16(0, r.Volume);
@@ -73,7 +73,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, ApproachRecord>
+requires IsRecord<R, ApproachRecord>
 void Layout(Io &io, R &r)
 {
     io.u8(0, r.LeftPhaseSeq);
@@ -90,7 +90,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, BandParm>
+requires IsRecord<R, BandParm>
 void Layout(Io &io, R &r)
 {
     io.f32(0, r.BandOffset);
@@ -99,7 +99,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, IntersectionRecord>
+requires IsRecord<R, IntersectionRecord>
 void Layout(Io &io, R &r)
 {
     io.pstr(0, IntersectionRecord::TextLength, r.IntersectName);

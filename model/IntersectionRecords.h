@@ -17,7 +17,7 @@ struct LinkRef
 {
     static constexpr std::size_t Size = 4;
 
-    std::uint16_t Artery = 0;       // 1-based, in network order
+    std::uint16_t Artery = 0; // 1-based, in network order
     std::uint16_t Intersection = 0; // 1-based along that artery
 
     bool operator==(const LinkRef &) const = default;
@@ -27,8 +27,8 @@ struct MovementRecord
 {
     static constexpr std::size_t Size = 32;
 
-    float Split = 0.0f;     // percent of the effective cycle
-    float SplitMin = 0.0f;  // seconds
+    float Split = 0.0f; // percent of the effective cycle
+    float SplitMin = 0.0f; // seconds
     float FlashingDontWalkTime = 0.0f;
     float SplitYellow = 0.0f;
     float SplitRed = 0.0f;
@@ -72,9 +72,9 @@ struct ApproachRecord
     std::uint8_t PedPhaseSeq = 0;
     bool PermittedLeft = false;
     bool RightTurnOnRed = false;
-    std::array<MovementRecord, MovementCount> Movements{};
+    std::array<MovementRecord, MovementCount> Movements {};
     float Speed = 27.97f; // miles per hour
-    std::array<LaneGroupRecord, LaneGroupCount> LaneGroups{};
+    std::array<LaneGroupRecord, LaneGroupCount> LaneGroups {};
     std::uint16_t DownStreamCapacity = 0;
     std::uint8_t ShowQueue = 3;
 
@@ -86,7 +86,7 @@ struct BandParm
     static constexpr std::size_t Size = 12;
 
     float BandOffset = 0.0f; // percent of the cycle
-    float BandWidth = 0.0f;  // seconds
+    float BandWidth = 0.0f; // seconds
     std::uint8_t BandAction = BAStop;
 
     bool operator==(const BandParm &) const = default;
@@ -100,7 +100,7 @@ struct IntersectionRecord
     static constexpr std::size_t SizeV11 = 1388;
     static constexpr std::size_t TextLength = 60;
 
-    std::string IntersectName;     // Windows-1252 bytes
+    std::string IntersectName; // Windows-1252 bytes
     std::string IntersectionNotes; // Windows-1252 bytes
     std::uint8_t OffsetReference = 0;
     std::uint8_t AdjustedCycle = 0;
@@ -109,9 +109,9 @@ struct IntersectionRecord
     float Y = NotPlacedMarker;
     float Offset = 0.0f; // percent of the effective cycle, [0, 100)
     std::int32_t IDNumber = 0;
-    std::array<LinkRef, LinkKindCount> Links{};
-    std::array<ApproachRecord, ApproachCount> Approaches{};
-    std::array<std::array<BandParm, BandEntryCount>, 2> Bands{}; // [direction][entry]
+    std::array<LinkRef, LinkKindCount> Links {};
+    std::array<ApproachRecord, ApproachCount> Approaches {};
+    std::array<std::array<BandParm, BandEntryCount>, 2> Bands {}; // [direction][entry]
     bool OffsetForSideStreet = false;
     std::uint8_t ForwardDirection = 0; // 0 = as the artery, else 4..7
 

@@ -5,13 +5,15 @@
 
 namespace korva {
 
-IntersectionLink &TDiagramArterial::appendIntersection(std::unique_ptr<IntersectionLink> intersection)
+IntersectionLink &
+TDiagramArterial::appendIntersection(std::unique_ptr<IntersectionLink> intersection)
 {
     return insertIntersection(m_intersections.size(), std::move(intersection));
 }
 
-IntersectionLink &TDiagramArterial::insertIntersection(std::size_t index,
-                                                       std::unique_ptr<IntersectionLink> intersection)
+IntersectionLink &
+TDiagramArterial::insertIntersection(std::size_t index,
+                                     std::unique_ptr<IntersectionLink> intersection)
 {
     assert(intersection && index <= m_intersections.size());
     intersection->m_artery = this;
@@ -99,11 +101,12 @@ std::optional<FoundIntersection> FindIntersectionByID(const TNetwork &network, s
     for (const auto &artery : network.arteries())
         for (const auto &intersection : artery->intersections())
             if (intersection->IDNumber == id)
-                return FoundIntersection{artery.get(), intersection.get()};
+                return FoundIntersection {artery.get(), intersection.get()};
     return std::nullopt;
 }
 
-std::uint8_t EffectiveDirection(const TDiagramArterial &artery, const IntersectionLink &intersection)
+std::uint8_t EffectiveDirection(const TDiagramArterial &artery,
+                                const IntersectionLink &intersection)
 {
     return intersection.ForwardDirection != 0 ? intersection.ForwardDirection
                                               : artery.ArterialParms.ForwardDirection;

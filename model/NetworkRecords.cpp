@@ -8,7 +8,7 @@ static_assert(12 + 4 * 4 == NetworkParameters::Size);
 static_assert(20 + 16 == GPSSynchronization::Size);
 
 template<class Io, class R>
-    requires IsRecord<R, NetworkParameters>
+requires IsRecord<R, NetworkParameters>
 void Layout(Io &io, R &r)
 {
     io.i32(0, r.ActiveDiagram);
@@ -22,7 +22,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, GPSSynchronization>
+requires IsRecord<R, GPSSynchronization>
 void Layout(Io &io, R &r)
 {
     io.f64(0, r.SyncTime);

@@ -12,12 +12,12 @@ struct NetworkParameters
     static constexpr std::size_t Size = 28;
 
     std::int32_t ActiveDiagram = 0; // 1-based artery whose window was active when saved
-    float CycleLength = 80.0f;      // seconds
+    float CycleLength = 80.0f; // seconds
     bool SyncVScales = false;
     bool SyncHScales = false;
-    std::uint8_t Zoom = 0;          // network-view zoom index
-    std::uint8_t WindowState = 0;   // network view: 0 normal, 1 minimised, 2 maximised
-    std::array<std::int32_t, 4> Rect{}; // network view: left, top, right, bottom
+    std::uint8_t Zoom = 0; // network-view zoom index
+    std::uint8_t WindowState = 0; // network view: 0 normal, 1 minimised, 2 maximised
+    std::array<std::int32_t, 4> Rect {}; // network view: left, top, right, bottom
 
     bool operator==(const NetworkParameters &) const = default;
 };
@@ -33,7 +33,7 @@ struct GPSSynchronization
     std::uint8_t SynchDirection = 4;
     std::uint8_t SatFlowBase = 0;
     std::int32_t SynchIntersection = 0; // 0-based
-    std::int32_t SynchArtery = 0;       // 0-based
+    std::int32_t SynchArtery = 0; // 0-based
 
     bool operator==(const GPSSynchronization &) const = default;
 };

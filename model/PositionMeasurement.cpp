@@ -7,7 +7,7 @@ namespace korva {
 static_assert(TGPSPositionMeasurement::NameLength + 1 + 3 * 8 == TGPSPositionMeasurement::Size);
 
 template<class Io, class R>
-    requires IsRecord<R, TGPSPositionMeasurement>
+requires IsRecord<R, TGPSPositionMeasurement>
 void Layout(Io &io, R &r)
 {
     io.pstr(0, TGPSPositionMeasurement::NameLength, r.Name);

@@ -13,9 +13,9 @@ struct TGPSPositionMeasurement
     static constexpr std::size_t NameLength = 31;
 
     std::string Name; // Windows-1252 bytes
-    double Latitude = 0.0;  // radians, north positive
+    double Latitude = 0.0; // radians, north positive
     double Longitude = 0.0; // radians, east positive
-    double Altitude = 0.0;  // metres above sea level, 0 when unknown
+    double Altitude = 0.0; // metres above sea level, 0 when unknown
 
     bool operator==(const TGPSPositionMeasurement &) const = default;
 };

@@ -35,9 +35,9 @@ struct TUnitsOfMeasure
     std::uint8_t DistanceUnit = UnitFeet;
     std::uint8_t VehicleLengthUnit = UnitFeet;
     std::uint8_t DiagramSizeUnit = 0; // 0 inch, 1 cm
-    std::uint8_t SpeedUnit = 2;       // miles/hour
-    std::uint8_t SplitUnit = 1;       // 0 percent, 1 seconds
-    std::uint8_t OffsetUnit = 1;      // 0 percent, 1 seconds
+    std::uint8_t SpeedUnit = 2; // miles/hour
+    std::uint8_t SplitUnit = 1; // 0 percent, 1 seconds
+    std::uint8_t OffsetUnit = 1; // 0 percent, 1 seconds
     std::uint8_t SplitDecimals = 0;
     std::uint8_t OffsetDecimals = 0;
 };
@@ -55,7 +55,7 @@ struct TDefaultSettings
     std::uint8_t OffsetReference = 0;
     std::uint8_t BandAction = 3; // Taper
     std::uint8_t LeftPhaseSeq = 1; // Lead
-    std::uint8_t Zoom = 0;         // To Fit
+    std::uint8_t Zoom = 0; // To Fit
     bool UseSpecifiedFolder = false;
     std::string SpecifiedFolder;
 };
@@ -89,7 +89,7 @@ struct TLayoutSettings
     bool StandardHScale = false;
     std::uint8_t SolidFlowFills = 0;
     std::uint8_t Orientation = 1; // 0 portrait, 1 landscape
-    std::uint8_t DriveRule = 0;   // 0 right-hand, 1 left-hand
+    std::uint8_t DriveRule = 0; // 0 right-hand, 1 left-hand
     bool ShowTripLogsInTitle = true;
     bool ShowRunNumbersAlways = true;
     bool ShowTripLogDateTime = true;
@@ -106,11 +106,10 @@ inline constexpr int DiagramColorCount = 26;
 struct TDiagramColors
 {
     // 0x00BBGGRR, in the order of the diagram regions.
-    std::array<std::uint32_t, DiagramColorCount> Colors{
-        0xFFFFFF, 0xFFFFFF, 0x00FFFF, 0x0000FF, 0x0000FF, 0x000080, 0x008000,
-        0x0000FF, 0xC0C0C0, 0x000000, 0x000000, 0x00FFFF, 0x000080, 0x0000FF,
-        0xFFFF00, 0xFF0000, 0x000000, 0x000080, 0x800000, 0x000000, 0x000000,
-        0x000000, 0x008080, 0x800080, 0x0000FF, 0xFF0000};
+    std::array<std::uint32_t, DiagramColorCount> Colors {
+        0xFFFFFF, 0xFFFFFF, 0x00FFFF, 0x0000FF, 0x0000FF, 0x000080, 0x008000, 0x0000FF, 0xC0C0C0,
+        0x000000, 0x000000, 0x00FFFF, 0x000080, 0x0000FF, 0xFFFF00, 0xFF0000, 0x000000, 0x000080,
+        0x800000, 0x000000, 0x000000, 0x000000, 0x008080, 0x800080, 0x0000FF, 0xFF0000};
 };
 
 struct TDesktopSettings

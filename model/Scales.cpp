@@ -33,7 +33,7 @@ double PlotHeightInches(const DiagramParmRecord &parms, const TLayoutSettings &l
         lines += layout.TravelTimeLines;
     // A text line is 1.5 times the font size: points / 48 inches.
     const double height = parms.Height - parms.Fonts[TitleFont].FontSize / 48.0
-                          - parms.Fonts[IntersectionNameFont].FontSize / 48.0 * lines;
+        - parms.Fonts[IntersectionNameFont].FontSize / 48.0 * lines;
     return height > 0.0 ? height : 6.5;
 }
 
@@ -101,8 +101,8 @@ void RecomputeHorizontalScale(TDiagramArterial &artery, const TPreferences &pref
     PlaceFirstIntersection(artery, prefs, textWidth);
 }
 
-void SynchroniseScales(TNetwork &network, const TPreferences &prefs,
-                       const TDiagramArterial *source, const TTextWidthInches &textWidth)
+void SynchroniseScales(TNetwork &network, const TPreferences &prefs, const TDiagramArterial *source,
+                       const TTextWidthInches &textWidth)
 {
     const bool syncV = network.Parameters.SyncVScales;
     const bool syncH = network.Parameters.SyncHScales;

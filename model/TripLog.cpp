@@ -9,7 +9,7 @@ static_assert(TTripLogHeader::NameLength + 1 == 64);
 static_assert(116 + 8 == TTripLogHeader::Size);
 
 template<class Io, class R>
-    requires IsRecord<R, TTripLogPoint>
+requires IsRecord<R, TTripLogPoint>
 void Layout(Io &io, R &r)
 {
     io.f32(0, r.Time);
@@ -21,7 +21,7 @@ void Layout(Io &io, R &r)
 }
 
 template<class Io, class R>
-    requires IsRecord<R, TTripLogHeader>
+requires IsRecord<R, TTripLogHeader>
 void Layout(Io &io, R &r)
 {
     io.pstr(0, TTripLogHeader::NameLength, r.Name);

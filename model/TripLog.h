@@ -13,12 +13,12 @@ struct TTripLogPoint
 {
     static constexpr std::size_t Size = 24;
 
-    float Time = 0.0f;      // days since the log's start time
+    float Time = 0.0f; // days since the log's start time
     float Longitude = 0.0f; // radians east of the base longitude
-    float Latitude = 0.0f;  // radians north of the base latitude
-    float Altitude = 0.0f;  // metres above the base altitude
-    float Speed = 0.0f;     // metres per second
-    float Heading = 0.0f;   // radians clockwise from north
+    float Latitude = 0.0f; // radians north of the base latitude
+    float Altitude = 0.0f; // metres above the base altitude
+    float Speed = 0.0f; // metres per second
+    float Heading = 0.0f; // radians clockwise from north
 
     bool operator==(const TTripLogPoint &) const = default;
 };
@@ -34,18 +34,18 @@ struct TTripLogHeader
     static constexpr std::size_t Size = 124;
     static constexpr std::size_t NameLength = 63;
 
-    std::string Name;          // Windows-1252 bytes
-    double StartTime = 0.0;    // UTC days since 30 December 1899
+    std::string Name; // Windows-1252 bytes
+    double StartTime = 0.0; // UTC days since 30 December 1899
     double SyncTime = 0.0;
     double BaseLongitude = 0.0; // radians
-    double BaseLatitude = 0.0;  // radians
-    double BaseAltitude = 0.0;  // metres
+    double BaseLatitude = 0.0; // radians
+    double BaseAltitude = 0.0; // metres
     std::uint8_t Visible = 1;
     std::uint8_t Type = TripNeither;
     std::uint8_t CustomColor = 0;
     std::uint8_t Downloaded = 0;
     std::uint32_t Color = 0; // 0x00BBGGRR
-    float TimeShift = 0.0f;  // seconds
+    float TimeShift = 0.0f; // seconds
 
     bool operator==(const TTripLogHeader &) const = default;
 };

@@ -25,15 +25,15 @@ struct TLeftPlan
 constexpr TLeftPlan NoLeft {};
 constexpr TLeftPlan Lead(float seconds)
 {
-    return { LpLead, seconds, 0.0f };
+    return {LpLead, seconds, 0.0f};
 }
 constexpr TLeftPlan Lag(float seconds)
 {
-    return { LpLag, seconds, 0.0f };
+    return {LpLag, seconds, 0.0f};
 }
 constexpr TLeftPlan LeadLag(float lead, float lag)
 {
-    return { LpLeadLag, lead, lag };
+    return {LpLeadLag, lead, lag};
 }
 
 // An exclusive pedestrian phase of a street; times in seconds.
@@ -46,11 +46,11 @@ struct TPedPlan
 
 constexpr TPedPlan LeadingPed(float seconds, float flashingDontWalk)
 {
-    return { LpLead, seconds, flashingDontWalk };
+    return {LpLead, seconds, flashingDontWalk};
 }
 constexpr TPedPlan LaggingPed(float seconds, float flashingDontWalk)
 {
-    return { LpLag, seconds, flashingDontWalk };
+    return {LpLag, seconds, flashingDontWalk};
 }
 
 // One street at a signal: its two approaches (forward and reverse on the
@@ -67,7 +67,7 @@ constexpr TStreetPlan Street(TLeftPlan first, TLeftPlan second, std::uint16_t la
                              std::uint16_t firstVolume, std::uint16_t secondVolume,
                              TPedPlan ped = {})
 {
-    return { { first, second }, lanes, { firstVolume, secondVolume }, ped };
+    return {{first, second}, lanes, {firstVolume, secondVolume}, ped};
 }
 
 // One row of a timing sheet.
@@ -94,27 +94,26 @@ constexpr TSignalPlan kMainStreet[] = {
     // name, ID, feet, mph, cross mph, offset s, arterial s,
     //   artery {EB left, WB left, lanes, EB vph, WB vph, ped},
     //   cross street {NB left, SB left, lanes, NB vph, SB vph, ped}
-    { "Harbor Drive", 101, 0, 40, 35, 6, 66, Street(Lead(14), Lead(12), 2, 820, 760),
-      Street(NoLeft, NoLeft, 1, 310, 280) },
-    { "1st Avenue", 102, 1320, 40, 30, 28, 70, Street(Lag(12), Lead(12), 2, 860, 800),
-      Street(Lead(10), Lead(10), 1, 340, 360) },
-    { "2nd Avenue", 103, 660, 35, 30, 41, 74, Street(NoLeft, NoLeft, 2, 880, 830),
-      Street(NoLeft, NoLeft, 1, 190, 170) },
-    { "Elm Street", 104, 640, 35, 35, 54, 62, Street(LeadLag(10, 9), Lead(12), 2, 840, 810),
-      Street(Lead(11), Lead(11), 2, 520, 480) },
-    { "Lincoln Avenue", 105, 1050, 35, 35, 74, 64, Street(Lead(12), Lag(12), 2, 900, 850),
-      Street(Lag(10), Lead(10), 2, 460, 500) },
-    { "Washington Street", 106, 480, 30, 30, 85, 58, Street(NoLeft, NoLeft, 2, 760, 720),
-      Street(NoLeft, NoLeft, 1, 280, 260, LaggingPed(27, 18)) },
-    { "Park Avenue", 107, 520, 30, 30, 97, 72,
-      Street(NoLeft, NoLeft, 2, 740, 700, LeadingPed(21, 12)),
-      Street(NoLeft, NoLeft, 1, 240, 220) },
-    { "Maple Street", 108, 1580, 40, 30, 14, 68, Street(Lead(13), LeadLag(10, 9), 2, 820, 780),
-      Street(NoLeft, NoLeft, 1, 230, 250) },
-    { "Jefferson Boulevard", 109, 900, 40, 40, 29, 60, Street(Lead(14), Lead(14), 3, 980, 940),
-      Street(Lead(12), Lead(12), 2, 640, 610) },
-    { "Riverside Drive", 110, 1240, 45, 35, 48, 64, Street(NoLeft, Lead(12), 2, 720, 760),
-      Street(Lead(10), NoLeft, 1, 330, 300) },
+    {"Harbor Drive", 101, 0, 40, 35, 6, 66, Street(Lead(14), Lead(12), 2, 820, 760),
+     Street(NoLeft, NoLeft, 1, 310, 280)},
+    {"1st Avenue", 102, 1320, 40, 30, 28, 70, Street(Lag(12), Lead(12), 2, 860, 800),
+     Street(Lead(10), Lead(10), 1, 340, 360)},
+    {"2nd Avenue", 103, 660, 35, 30, 41, 74, Street(NoLeft, NoLeft, 2, 880, 830),
+     Street(NoLeft, NoLeft, 1, 190, 170)},
+    {"Elm Street", 104, 640, 35, 35, 54, 62, Street(LeadLag(10, 9), Lead(12), 2, 840, 810),
+     Street(Lead(11), Lead(11), 2, 520, 480)},
+    {"Lincoln Avenue", 105, 1050, 35, 35, 74, 64, Street(Lead(12), Lag(12), 2, 900, 850),
+     Street(Lag(10), Lead(10), 2, 460, 500)},
+    {"Washington Street", 106, 480, 30, 30, 85, 58, Street(NoLeft, NoLeft, 2, 760, 720),
+     Street(NoLeft, NoLeft, 1, 280, 260, LaggingPed(27, 18))},
+    {"Park Avenue", 107, 520, 30, 30, 97, 72,
+     Street(NoLeft, NoLeft, 2, 740, 700, LeadingPed(21, 12)), Street(NoLeft, NoLeft, 1, 240, 220)},
+    {"Maple Street", 108, 1580, 40, 30, 14, 68, Street(Lead(13), LeadLag(10, 9), 2, 820, 780),
+     Street(NoLeft, NoLeft, 1, 230, 250)},
+    {"Jefferson Boulevard", 109, 900, 40, 40, 29, 60, Street(Lead(14), Lead(14), 3, 980, 940),
+     Street(Lead(12), Lead(12), 2, 640, 610)},
+    {"Riverside Drive", 110, 1240, 45, 35, 48, 64, Street(NoLeft, Lead(12), 2, 720, 760),
+     Street(Lead(10), NoLeft, 1, 330, 300)},
 };
 
 // Downtown plan of Grand Avenue (East-bound) and Oak Street (North-bound),
@@ -122,17 +121,17 @@ constexpr TSignalPlan kMainStreet[] = {
 // Oak Street.
 constexpr float kDowntownCycle = 120.0f;
 constexpr TSignalPlan kGrandAvenue[] = {
-    { "Cedar Street", 201, 0, 35, 30, 0, 72, Street(Lead(12), Lead(12), 2, 780, 720),
-      Street(NoLeft, NoLeft, 1, 260, 240) },
-    { "Birch Street", 202, 860, 35, 30, 17, 78, Street(NoLeft, NoLeft, 2, 820, 760),
-      Street(NoLeft, NoLeft, 1, 180, 200) },
-    { "Oak Street", 203, 1240, 35, 35, 41, 77,
-      Street(Lead(12), Lead(12), 2, 760, 700, LaggingPed(25, 16)),
-      Street(Lead(10), Lag(10), 2, 540, 600) },
-    { "Walnut Street", 204, 720, 35, 30, 55, 74, Street(LeadLag(10, 9), Lead(12), 2, 800, 740),
-      Street(NoLeft, NoLeft, 1, 220, 210) },
-    { "Pine Street", 205, 1480, 40, 30, 80, 70, Street(Lead(12), NoLeft, 2, 720, 680),
-      Street(Lead(10), Lead(10), 1, 300, 320) },
+    {"Cedar Street", 201, 0, 35, 30, 0, 72, Street(Lead(12), Lead(12), 2, 780, 720),
+     Street(NoLeft, NoLeft, 1, 260, 240)},
+    {"Birch Street", 202, 860, 35, 30, 17, 78, Street(NoLeft, NoLeft, 2, 820, 760),
+     Street(NoLeft, NoLeft, 1, 180, 200)},
+    {"Oak Street", 203, 1240, 35, 35, 41, 77,
+     Street(Lead(12), Lead(12), 2, 760, 700, LaggingPed(25, 16)),
+     Street(Lead(10), Lag(10), 2, 540, 600)},
+    {"Walnut Street", 204, 720, 35, 30, 55, 74, Street(LeadLag(10, 9), Lead(12), 2, 800, 740),
+     Street(NoLeft, NoLeft, 1, 220, 210)},
+    {"Pine Street", 205, 1480, 40, 30, 80, 70, Street(Lead(12), NoLeft, 2, 720, 680),
+     Street(Lead(10), Lead(10), 1, 300, 320)},
 };
 constexpr int kGrandAtOak = 3;
 
@@ -142,15 +141,15 @@ constexpr int kGrandAtOak = 3;
 // 77 s. Oak Street's group, led by its north-bound through movement, thus
 // starts at 106 s.
 constexpr TSignalPlan kOakStreet[] = {
-    { "3rd Street", 301, 0, 35, 30, 85, 66, Street(Lead(10), Lead(10), 2, 620, 680),
-      Street(NoLeft, NoLeft, 1, 240, 230) },
-    { "Grand Avenue", 203, 1100, 35, 35, 106 },
-    { "5th Street", 302, 900, 35, 30, 4, 68, Street(NoLeft, NoLeft, 2, 600, 650),
-      Street(NoLeft, NoLeft, 1, 210, 190, LeadingPed(25, 16)) },
-    { "6th Street", 303, 640, 30, 30, 18, 64, Street(Lag(10), Lead(10), 2, 580, 640),
-      Street(Lead(10), Lead(10), 1, 260, 280) },
-    { "7th Street", 304, 1320, 40, 30, 41, 70, Street(Lead(12), Lead(12), 2, 560, 610),
-      Street(NoLeft, NoLeft, 1, 200, 220) },
+    {"3rd Street", 301, 0, 35, 30, 85, 66, Street(Lead(10), Lead(10), 2, 620, 680),
+     Street(NoLeft, NoLeft, 1, 240, 230)},
+    {"Grand Avenue", 203, 1100, 35, 35, 106},
+    {"5th Street", 302, 900, 35, 30, 4, 68, Street(NoLeft, NoLeft, 2, 600, 650),
+     Street(NoLeft, NoLeft, 1, 210, 190, LeadingPed(25, 16))},
+    {"6th Street", 303, 640, 30, 30, 18, 64, Street(Lag(10), Lead(10), 2, 580, 640),
+     Street(Lead(10), Lead(10), 1, 260, 280)},
+    {"7th Street", 304, 1320, 40, 30, 41, 70, Street(Lead(12), Lead(12), 2, 560, 610),
+     Street(NoLeft, NoLeft, 1, 200, 220)},
 };
 constexpr int kOakAtGrand = 2;
 
@@ -242,8 +241,8 @@ void ApplyStreet(IntersectionLink &x, int firstApproach, const TStreetPlan &stre
         approach.LeftPhaseSeq = own.Sequence;
         approach.PermittedLeft = own.Sequence == LpNone || own.Sequence == LpLead;
 
-        const float through
-            = streetSeconds - PedSeconds(street.Ped) - opposite.Seconds - opposite.LagSeconds;
+        const float through =
+            streetSeconds - PedSeconds(street.Ped) - opposite.Seconds - opposite.LagSeconds;
         SetMovement(approach.Movements[MvThrough], through, cycle, YellowSeconds(arrivalMph[k]),
                     AllRedSeconds(arrivalMph[k], crossedWidthFeet));
         SetMovement(approach.Movements[MvLeft], own.Seconds, cycle, kLeftTurnYellow,
@@ -263,15 +262,15 @@ void SetDownstreamCapacity(IntersectionLink &x)
 {
     for (int a = DirRight; a <= DirLeft; ++a) {
         const LaneGroupRecord &through = x.Approaches[a].LaneGroups[LgThrough];
-        x.Approaches[a].DownStreamCapacity
-            = static_cast<std::uint16_t>(through.NumOfLanes * through.IdealSatFlow);
+        x.Approaches[a].DownStreamCapacity =
+            static_cast<std::uint16_t>(through.NumOfLanes * through.IdealSatFlow);
     }
 }
 
 void ApplyTiming(IntersectionLink &x, const TSignalPlan &plan, float cycle,
                  const float arteryArrivalMph[2])
 {
-    const float crossArrivalMph[2] = { plan.CrossMph, plan.CrossMph };
+    const float crossArrivalMph[2] = {plan.CrossMph, plan.CrossMph};
     ApplyStreet(x, DirRight, plan.Artery, plan.ArterialSeconds, cycle, arteryArrivalMph,
                 kCrossStreetWidthFeet);
     ApplyStreet(x, DirInto, plan.Cross, cycle - plan.ArterialSeconds, cycle, crossArrivalMph,
@@ -298,7 +297,7 @@ void ApplyPlan(IntersectionLink &x, std::span<const TSignalPlan> plans, std::siz
     x.Approaches[DirInto].Speed = plan.CrossMph;
     x.Approaches[DirOutOf].Speed = plan.CrossMph;
     if (plan.ArterialSeconds > 0.0f) {
-        const float arrivalMph[2] = { plan.LinkMph, nextLinkMph };
+        const float arrivalMph[2] = {plan.LinkMph, nextLinkMph};
         ApplyTiming(x, plan, cycle, arrivalMph);
     }
 }
@@ -309,7 +308,7 @@ TDiagramArterial &BuildArtery(TNetwork &network, const TPreferences &prefs, cons
 {
     TDiagramArterial &artery = NewArtery(network, prefs);
     const int cascade = 24 * (ArteryCount(network) - 1);
-    artery.WindowPlacement = WindowPlacementRecord { cascade, cascade, 960, 640, 0 };
+    artery.WindowPlacement = WindowPlacementRecord {cascade, cascade, 960, 640, 0};
     artery.ArterialParms.DiagramName = name;
     artery.ArterialParms.ArterialNotes = notes;
     artery.ArterialParms.ForwardDirection = direction;
@@ -345,12 +344,12 @@ void CopyTimingByCompass(const IntersectionLink &from, int fromDirection, Inters
         target.LeftPhaseSeq = source.LeftPhaseSeq;
         target.PermittedLeft = source.PermittedLeft;
         target.RightTurnOnRed = source.RightTurnOnRed;
-        for (int m : { MvThrough, MvLeft, MvLagLeft })
+        for (int m : {MvThrough, MvLeft, MvLagLeft})
             target.Movements[m] = source.Movements[m];
         target.LaneGroups = source.LaneGroups;
     }
     // Each street's pedestrian phase is kept on the first approach of that street.
-    for (int p : { DirRight, DirInto }) {
+    for (int p : {DirRight, DirInto}) {
         const int b = ApproachHeading(toDirection, ApproachDirectionName(fromDirection, p));
         ApproachRecord &target = to.Approaches[b < DirInto ? DirRight : DirInto];
         target.PedPhaseSeq = from.Approaches[p].PedPhaseSeq;
@@ -378,9 +377,9 @@ void LinkCrossingCopies(TNetwork &network, int fromArtery, int fromNumber, int t
     // Each names itself, so exchanging the slots closes a ring of two. The
     // rings of the other kinds stay as they are.
     assert(from.Links[LinkEverything]
-           == (LinkRef { std::uint16_t(fromArtery), std::uint16_t(fromNumber) }));
+           == (LinkRef {std::uint16_t(fromArtery), std::uint16_t(fromNumber)}));
     assert(to.Links[LinkEverything]
-           == (LinkRef { std::uint16_t(toArtery), std::uint16_t(toNumber) }));
+           == (LinkRef {std::uint16_t(toArtery), std::uint16_t(toNumber)}));
     std::swap(from.Links[LinkEverything], to.Links[LinkEverything]);
     network.LinksStale = true;
 }
@@ -398,8 +397,8 @@ void FinishNetwork(TNetwork &network)
 }
 
 constexpr TExample kExamples[] = {
-    { "Main Street.Dgm", BuildMainStreet },
-    { "Crossing Arteries.Dgm", BuildCrossingArteries },
+    {"Main Street.Dgm", BuildMainStreet},
+    {"Crossing Arteries.Dgm", BuildCrossingArteries},
 };
 
 } // namespace

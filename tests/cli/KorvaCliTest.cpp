@@ -3,12 +3,11 @@
 #include "files/DiagramStream.h"
 #include "support/SampleNetwork.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -31,8 +30,8 @@ protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path()
-                / (std::string("korva-cli-")
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            / (std::string("korva-cli-")
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -120,8 +119,8 @@ TEST_F(KorvaCliTest, DumpPrintsTheDocumentUnderItsFieldNames)
     EXPECT_EQ(doc["TripLogs"][1]["Points"][0].size(), 6u);
 
     const json &artery = doc["Arteries"][0];
-    for (const char *key : {"WindowPlacement", "DiagramParms", "Annotations", "ArterialParms",
-                            "Intersections"})
+    for (const char *key :
+         {"WindowPlacement", "DiagramParms", "Annotations", "ArterialParms", "Intersections"})
         EXPECT_TRUE(artery.contains(key)) << key;
     EXPECT_EQ(artery["ArterialParms"]["DiagramName"], "Artery 1 \u20AC AM peak");
     EXPECT_EQ(artery["ArterialParms"]["ShowClipBand"], json::array({true, false, true, true}));

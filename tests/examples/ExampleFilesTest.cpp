@@ -20,8 +20,8 @@ using examples::TExample;
 // of the other; npos when equal.
 std::size_t FirstDifference(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b)
 {
-    const auto [at, _]
-        = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
+    const auto [at, _] =
+        std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
     const auto offset = static_cast<std::size_t>(at - a.begin());
     if (offset == std::min(a.size(), b.size()) && a.size() == b.size())
         return std::string::npos;

@@ -13,7 +13,7 @@ std::filesystem::path ExamplePath(std::string_view fileName)
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path &path)
 {
     std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::unique_ptr<TOpenedExample> OpenExample(std::string_view fileName)

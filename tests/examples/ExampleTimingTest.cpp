@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char *kMainStreet = "Main Street.Dgm";
 constexpr const char *kCrossingArteries = "Crossing Arteries.Dgm";
-constexpr const char *kAllExamples[] = { kMainStreet, kCrossingArteries };
+constexpr const char *kAllExamples[] = {kMainStreet, kCrossingArteries};
 
 constexpr float kRingTolerance = 0.01f;
 
@@ -24,7 +24,7 @@ float Seconds(const TNetwork &network, const IntersectionRecord &x, float percen
 
 LinkRef RefTo(int artery, int intersection)
 {
-    return { static_cast<std::uint16_t>(artery), static_cast<std::uint16_t>(intersection) };
+    return {static_cast<std::uint16_t>(artery), static_cast<std::uint16_t>(intersection)};
 }
 
 // Calls check(artery number, intersection number, artery, intersection) for
@@ -141,7 +141,7 @@ TEST_P(ExampleTiming, VehicleClearancesAreRealisticAndLeaveAGreen)
     ForEachIntersection(
         net, [&net](int, int, const TDiagramArterial &artery, const IntersectionLink &x) {
             for (int a = 0; a < ApproachCount; ++a)
-                for (int m : { MvThrough, MvLeft, MvLagLeft }) {
+                for (int m : {MvThrough, MvLeft, MvLagLeft}) {
                     if (!MovementExists(artery, x, a, m))
                         continue;
                     SCOPED_TRACE("approach " + std::to_string(a) + " movement "
@@ -151,8 +151,8 @@ TEST_P(ExampleTiming, VehicleClearancesAreRealisticAndLeaveAGreen)
                     EXPECT_LE(movement.SplitYellow, 4.5f);
                     EXPECT_GE(movement.SplitRed, 1.0f);
                     EXPECT_LE(movement.SplitRed, 2.0f);
-                    const float green = Seconds(net, x, movement.Split) - movement.SplitYellow
-                        - movement.SplitRed;
+                    const float green =
+                        Seconds(net, x, movement.Split) - movement.SplitYellow - movement.SplitRed;
                     EXPECT_GE(green, 4.0f);
                 }
         });
@@ -164,7 +164,7 @@ TEST_P(ExampleTiming, PedestrianPhasesGiveAWalkAndAClearance)
     int phases = 0;
     ForEachIntersection(net,
                         [&](int, int, const TDiagramArterial &artery, const IntersectionLink &x) {
-                            for (int a : { DirRight, DirInto }) {
+                            for (int a : {DirRight, DirInto}) {
                                 if (!MovementExists(artery, x, a, MvPedestrian))
                                     continue;
                                 ++phases;
@@ -239,14 +239,14 @@ TEST(MainStreetExample, ShowsEveryKindOfArterialLeftTurnAndPedestrianPhase)
     std::set<int> leftSequences;
     std::set<int> pedApproaches;
     for (const auto &x : artery.intersections()) {
-        for (int a : { DirRight, DirLeft })
+        for (int a : {DirRight, DirLeft})
             leftSequences.insert(x->Approaches[a].LeftPhaseSeq);
-        for (int a : { DirRight, DirInto })
+        for (int a : {DirRight, DirInto})
             if (x->Approaches[a].PedPhaseSeq != LpNone)
                 pedApproaches.insert(a);
     }
-    EXPECT_EQ(leftSequences, (std::set<int> { LpNone, LpLead, LpLag, LpLeadLag }));
-    EXPECT_EQ(pedApproaches, (std::set<int> { DirRight, DirInto }));
+    EXPECT_EQ(leftSequences, (std::set<int> {LpNone, LpLead, LpLag, LpLeadLag}));
+    EXPECT_EQ(pedApproaches, (std::set<int> {DirRight, DirInto}));
 }
 
 // --- Crossing arteries ------------------------------------------------------
@@ -290,7 +290,7 @@ protected:
 
 private:
     std::unique_ptr<TOpenedExample> m_opened;
-    int m_numbers[2] = { 0, 0 };
+    int m_numbers[2] = {0, 0};
 };
 
 // The approach of an intersection that carries traffic in a compass direction.
@@ -331,8 +331,8 @@ TEST_F(CrossingArteriesExample, EverythingRingIsClosedBetweenTheTwoCopies)
     // Walking the ring from either copy comes back after the other.
     for (int k = 0; k < 2; ++k) {
         const LinkRef next = copy(k).Links[LinkEverything];
-        const IntersectionLink *partner
-            = IntersectionByNumber(*ArteryByNumber(network(), next.Artery), next.Intersection);
+        const IntersectionLink *partner =
+            IntersectionByNumber(*ArteryByNumber(network(), next.Artery), next.Intersection);
         ASSERT_EQ(partner, &copy(1 - k));
         EXPECT_EQ(partner->Links[LinkEverything], RefTo(k + 1, number(k)));
     }
@@ -364,7 +364,7 @@ TEST_F(CrossingArteriesExample, SharedIntersectionRunsTheSameTimingByCompassDire
         EXPECT_EQ(n.LeftPhaseSeq, e.LeftPhaseSeq);
         EXPECT_EQ(n.PermittedLeft, e.PermittedLeft);
         EXPECT_EQ(n.RightTurnOnRed, e.RightTurnOnRed);
-        for (int m : { MvThrough, MvLeft, MvLagLeft })
+        for (int m : {MvThrough, MvLeft, MvLagLeft})
             EXPECT_EQ(n.Movements[m], e.Movements[m]) << "movement " << m;
         EXPECT_EQ(n.LaneGroups, e.LaneGroups);
     }
@@ -390,7 +390,7 @@ TEST_F(CrossingArteriesExample, SharedIntersectionStartsEachStreetsPhasesAtTheSa
 {
     const IntersectionLink &east = copy(0);
     const IntersectionLink &north = copy(1);
-    for (const IntersectionLink *x : { &east, &north }) {
+    for (const IntersectionLink *x : {&east, &north}) {
         ASSERT_EQ(x->OffsetReference, OrStartFirstThrough);
         ASSERT_FALSE(x->OffsetForSideStreet);
     }

@@ -7,8 +7,8 @@ namespace korva::testing {
 
 namespace {
 
-constexpr int kOpposite[ApproachCount] = { 1, 0, 3, 2 };
-constexpr int kPedestrianApproach[ApproachCount] = { 0, 0, 2, 2 };
+constexpr int kOpposite[ApproachCount] = {1, 0, 3, 2};
+constexpr int kPedestrianApproach[ApproachCount] = {0, 0, 2, 2};
 
 bool Leads(std::uint8_t sequence)
 {

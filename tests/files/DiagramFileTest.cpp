@@ -1,6 +1,7 @@
+#include "files/DiagramFile.h"
+
 #include "StreamTestUtil.h"
 #include "files/Backup.h"
-#include "files/DiagramFile.h"
 #include "support/SampleNetwork.h"
 
 #include <chrono>
@@ -17,8 +18,8 @@ protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path()
-                / ("korva-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                   + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            / ("korva-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+               + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -58,7 +59,7 @@ TEST_F(DiagramFileTest, OpensAFileAndAddsTheExtensionWhenNoneIsGiven)
     TNetwork network;
     network.Modified = true;
     const TOpenResult result =
-        OpenDiagramFile(path("Main"), TReadMode::Open, network, prompter, TPreferences{});
+        OpenDiagramFile(path("Main"), TReadMode::Open, network, prompter, TPreferences {});
     EXPECT_TRUE(result.Opened);
     EXPECT_FALSE(result.Partial);
     EXPECT_EQ(result.Path, path("Main.Dgm"));
@@ -93,7 +94,7 @@ TEST_F(DiagramFileTest, FailuresAreToldAndLeaveTheOpenDocumentAlone)
         FillOpenDocument(network);
         TScriptedPrompter told;
         const TOpenResult result =
-            OpenDiagramFile(c.file, TReadMode::Open, network, told, TPreferences{});
+            OpenDiagramFile(c.file, TReadMode::Open, network, told, TPreferences {});
         EXPECT_FALSE(result.Opened) << c.file;
         ASSERT_EQ(told.Asked.size(), 1u) << c.file;
         EXPECT_EQ(told.Asked[0].Text, c.text);
@@ -116,7 +117,7 @@ TEST_F(DiagramFileTest, ACutFileOpensWithAWarningAndCountsAsModified)
 
     TNetwork network;
     const TOpenResult result =
-        OpenDiagramFile(path("cut.Dgm"), TReadMode::Open, network, prompter, TPreferences{});
+        OpenDiagramFile(path("cut.Dgm"), TReadMode::Open, network, prompter, TPreferences {});
     EXPECT_TRUE(result.Opened);
     EXPECT_TRUE(result.Partial);
     EXPECT_TRUE(network.Modified);
@@ -174,8 +175,7 @@ TEST_F(DiagramFileTest, ANewerBackupAsksBeforeItIsSkipped)
     const fs::path backup = path(BackupFolderName) / "b.Dgm";
     WriteFile(backup, newerBackup);
     fs::last_write_time(backup, fs::last_write_time(path("b.Dgm")) + std::chrono::hours(1));
-    const std::string question =
-        "Skipping backup file.\r\rThe backup file\r\t\"" + backup.string()
+    const std::string question = "Skipping backup file.\r\rThe backup file\r\t\"" + backup.string()
         + "\"\ralready exists and has a newer date than the file to be saved!\r\rIf you "
           "previously opened the backup file by mistake, made some changes, and saved the "
           "file, then rename the backup file to preserve those changes.";
@@ -241,7 +241,7 @@ TEST_F(DiagramFileTest, MergeByNameAppendsTheArteries)
     FillSampleNetwork(network);
     network.Modified = false;
     const TOpenResult result =
-        OpenDiagramFile(path("m.Dgm"), TReadMode::Merge, network, prompter, TPreferences{});
+        OpenDiagramFile(path("m.Dgm"), TReadMode::Merge, network, prompter, TPreferences {});
     EXPECT_TRUE(result.Opened);
     EXPECT_EQ(ArteryCount(network), 4);
     EXPECT_TRUE(network.Modified);

@@ -107,7 +107,7 @@ TEST(StreamClearing, VersionTwelveClearsTheFieldsItDidNotHave)
 
     EXPECT_EQ(read.Parameters.Zoom, 0);
     EXPECT_EQ(read.Parameters.WindowState, 0);
-    EXPECT_EQ(read.Parameters.Rect, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(read.Parameters.Rect, (std::array<std::int32_t, 4> {}));
     EXPECT_EQ(read.Parameters.CycleLength, original.Parameters.CycleLength);
     EXPECT_EQ(read.GPSSync.SatFlowBase, 0);
     EXPECT_EQ(read.GPSSync.SynchDirection, original.GPSSync.SynchDirection);
@@ -119,7 +119,7 @@ TEST(StreamClearing, VersionTwelveClearsTheFieldsItDidNotHave)
     const TDiagramArterial &artery = *ArteryByNumber(read, 1);
     EXPECT_FALSE(artery.DiagramParms.BothRingsAllCycles);
     EXPECT_EQ(artery.ArterialParms.OptimizeReference, 0);
-    EXPECT_EQ(artery.ArterialParms.ShowClipBand, (std::array<bool, 4>{}));
+    EXPECT_EQ(artery.ArterialParms.ShowClipBand, (std::array<bool, 4> {}));
     EXPECT_EQ(artery.Annotations.at(0).Transparent, 0);
     EXPECT_EQ(artery.Annotations.at(0).Shown, 1);
     EXPECT_EQ(IntersectionByNumber(artery, 1)->ForwardDirection, 0);
@@ -142,7 +142,7 @@ TEST(StreamClearing, VersionElevenClearsTheFieldsItDidNotHave)
     ASSERT_TRUE(ReadInto(bytes, 11, TReadMode::Open, read, prompter).Complete);
     EXPECT_EQ(read.Parameters.Zoom, 0);
     EXPECT_EQ(read.Parameters.WindowState, 0);
-    EXPECT_EQ(read.GPSSync, GPSSynchronization{});
+    EXPECT_EQ(read.GPSSync, GPSSynchronization {});
     EXPECT_EQ(read.TripLogs.size(), 0u);
     const TDiagramArterial &artery = *ArteryByNumber(read, 1);
     EXPECT_FALSE(artery.DiagramParms.BothRingsAllCycles);
@@ -160,20 +160,33 @@ TEST(StreamClearing, PadsAreIgnoredOnReadAndWrittenAsZero)
     std::vector<std::uint8_t> dirty = clean;
     const std::size_t approach0 = at.intersection + 156;
     const std::size_t pads[] = {
-        at.network + 0 + 0,            // not a pad: checked below to stay the same
-        at.artery + 17, at.artery + 19,                           // window placement
-        at.diagram + 2, at.diagram + 165, at.diagram + 195,       // diagram parameters
-        at.diagram + 4 + 37, at.diagram + 4 + 3 * 40 + 39,        // font pads
-        at.diagram + 211,                                         // end of diagram parameters
-        at.arterial + 127, at.arterial + 148, at.arterial + 159,  // arterial parameters
-        approach0 + 283, approach0 + 4 + 30, approach0 + 4 + 31,  // approach, movement
-        approach0 + 136 + 10, approach0 + 136 + 47,               // lane group
-        at.intersection + 1292 + 9, at.intersection + 1390,       // band entry, intersection
+        at.network + 0 + 0, // not a pad: checked below to stay the same
+        at.artery + 17,
+        at.artery + 19, // window placement
+        at.diagram + 2,
+        at.diagram + 165,
+        at.diagram + 195, // diagram parameters
+        at.diagram + 4 + 37,
+        at.diagram + 4 + 3 * 40 + 39, // font pads
+        at.diagram + 211, // end of diagram parameters
+        at.arterial + 127,
+        at.arterial + 148,
+        at.arterial + 159, // arterial parameters
+        approach0 + 283,
+        approach0 + 4 + 30,
+        approach0 + 4 + 31, // approach, movement
+        approach0 + 136 + 10,
+        approach0 + 136 + 47, // lane group
+        at.intersection + 1292 + 9,
+        at.intersection + 1390, // band entry, intersection
         at.intersection + 1407,
-        at.intersection + 1 + 40,                                 // tail of the name
-        at.firstLogHeader + 116, at.firstLogHeader + 123,         // trip-log reserve
-        at.annotations + 18, at.annotations + 35,                 // annotation reserve
-        at.gps + 20, at.gps + 35,                                 // synchronisation reserve
+        at.intersection + 1 + 40, // tail of the name
+        at.firstLogHeader + 116,
+        at.firstLogHeader + 123, // trip-log reserve
+        at.annotations + 18,
+        at.annotations + 35, // annotation reserve
+        at.gps + 20,
+        at.gps + 35, // synchronisation reserve
     };
     for (std::size_t i = 1; i < std::size(pads); ++i) {
         ASSERT_EQ(dirty[pads[i]], 0) << "byte " << pads[i] << " is not zero in a written stream";
@@ -257,12 +270,12 @@ TEST(StreamMerge, MergedArteriesFollowTheExistingOnesWithTheirLinksRenumbered)
     ASSERT_EQ(ArteryCount(network), 5);
     EXPECT_TRUE(prompter.Choices.empty()) << "equal cycle lengths need no question";
     EXPECT_TRUE(network.Modified);
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 1)->Links[0], (LinkRef{5, 1}));
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 1)->Links[0], (LinkRef{4, 1}));
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 2)->Links[1], (LinkRef{4, 2}));
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 2)->Links[2], (LinkRef{5, 2}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 1)->Links[0], (LinkRef {5, 1}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 1)->Links[0], (LinkRef {4, 1}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 2)->Links[1], (LinkRef {4, 2}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 2)->Links[2], (LinkRef {5, 2}));
     // The existing arteries keep their slots and the network its records.
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 3), 2)->Links[0], (LinkRef{3, 2}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 3), 2)->Links[0], (LinkRef {3, 2}));
     EXPECT_EQ(network.Parameters.ActiveDiagram, 0);
     EXPECT_EQ(network.TripLogs.size(), source.TripLogs.size());
 }
@@ -284,12 +297,14 @@ TEST(StreamMerge, AnotherCycleLengthAsksWhichToKeep)
         ASSERT_EQ(prompter.Choices.size(), 1u);
         const TChoice &asked = prompter.Choices[0];
         EXPECT_EQ(asked.Title, "Select cycle length");
-        EXPECT_EQ(asked.Text, "The cycle length of the diagram(s) being pasted or merged is not "
-                              "the same as the current cycle length. Which cycle length would "
-                              "you like to use?");
+        EXPECT_EQ(asked.Text,
+                  "The cycle length of the diagram(s) being pasted or merged is not "
+                  "the same as the current cycle length. Which cycle length would "
+                  "you like to use?");
         EXPECT_EQ(asked.GroupCaption, "Use Cycle Length of");
-        EXPECT_EQ(asked.Options, (std::vector<std::string>{"120 sec (existing diagram)",
-                                                           "96 sec (merged or pasted diagram)"}));
+        EXPECT_EQ(asked.Options,
+                  (std::vector<std::string> {"120 sec (existing diagram)",
+                                             "96 sec (merged or pasted diagram)"}));
         EXPECT_EQ(asked.DefaultIndex, 0);
         EXPECT_DOUBLE_EQ(result.CycleRatio, 96.0 / 120.0);
         EXPECT_EQ(result.MergedCycleChosen, choice == 1);
@@ -311,7 +326,7 @@ TEST(StreamMerge, IntoABlankNetworkAdoptsTheNetworkRecords)
     EXPECT_EQ(network.Parameters, source.Parameters);
     EXPECT_EQ(network.GPSSync, source.GPSSync);
     EXPECT_EQ(ArteryCount(network), 3);
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 2), 1)->Links[0], (LinkRef{2, 1}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 2), 1)->Links[0], (LinkRef {2, 1}));
 }
 
 TEST(StreamRead, OuterThroughBandsStartAtTheEndsOfEachArtery)
@@ -395,9 +410,9 @@ TEST(StreamRead, ACutStreamKeepsWhatWasReadCompletely)
         std::size_t measurementsOfLast;
     };
     const Case cases[] = {
-        {secondIntersectionStart + 700, 2, 1, 1},  // inside the last intersection
+        {secondIntersectionStart + 700, 2, 1, 1}, // inside the last intersection
         {secondIntersectionStart + 1409, 2, 2, 0}, // inside its measurement count
-        {bytes.size() - 1, 2, 2, 0},               // inside its last measurement
+        {bytes.size() - 1, 2, 2, 0}, // inside its last measurement
         {secondIntersectionStart, 2, 1, 1}, // a whole number of intersections, but too few
     };
     for (const Case &c : cases) {
@@ -426,7 +441,8 @@ TEST(StreamRead, ACutArteryHeaderDropsThatArtery)
     for (const auto &x : ArteryByNumber(source, 1)->intersections())
         secondArtery += 1408 + 2 + 56 * x->Measurements.size();
 
-    for (const std::size_t length : {secondArtery + 10, secondArtery + 20 + 100, secondArtery + 20 + 212 + 3}) {
+    for (const std::size_t length :
+         {secondArtery + 10, secondArtery + 20 + 100, secondArtery + 20 + 212 + 3}) {
         std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
         TNetwork read;
         TScriptedPrompter prompter;
@@ -478,8 +494,8 @@ TEST(StreamRead, MergeOfACutStreamStillRenumbersTheLinksItRead)
     EXPECT_FALSE(ReadInto(bytes, 13, TReadMode::Merge, network, prompter).Complete);
     EXPECT_TRUE(network.Modified);
     ASSERT_EQ(ArteryCount(network), 5);
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 1)->Links[0], (LinkRef{4, 1}));
-    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 1)->Links[0], (LinkRef{5, 1}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 1)->Links[0], (LinkRef {4, 1}));
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 5), 1)->Links[0], (LinkRef {5, 1}));
 }
 
 TEST(StreamWrite, OneArteryIsWrittenAloneForTheClipboard)

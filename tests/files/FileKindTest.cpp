@@ -1,7 +1,6 @@
 #include "files/FileKind.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace korva {
@@ -32,7 +31,8 @@ TEST(DetectFileKind, RecognisesEachKindFromItsFirstBytes)
         int version;
     };
     const Case cases[] = {
-        {"current diagram", Bytes(std::string("\x01\x0aKORVAgm013") + "rest"), TFileKind::Diagram, 13},
+        {"current diagram", Bytes(std::string("\x01\x0aKORVAgm013") + "rest"), TFileKind::Diagram,
+         13},
         {"diagram, length byte not checked", Bytes("\x01\x07KORVAgm011"), TFileKind::Diagram, 11},
         {"old diagram", Bytes("\x01\x0aKORVAgm009\x01\x02"), TFileKind::Diagram, 9},
         {"newer diagram", Bytes("\x01\x0aKORVAgm014"), TFileKind::Diagram, 14},

@@ -19,7 +19,7 @@ inline TStreamReadResult ReadInto(const std::vector<std::uint8_t> &bytes, int ve
                                   TReadMode mode, TNetwork &network, TPrompter &prompter)
 {
     TByteReader in(bytes);
-    return ReadDiagramStream(in, version, mode, network, prompter, TPreferences{});
+    return ReadDiagramStream(in, version, mode, network, prompter, TPreferences {});
 }
 
 // Compares every stored record of two documents.

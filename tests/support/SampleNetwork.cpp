@@ -27,8 +27,8 @@ void FillApproach(ApproachRecord &a, int approach, TValues &v)
     a.PermittedLeft = true;
     a.RightTurnOnRed = approach % 2 == 0;
     for (MovementRecord &m : a.Movements) {
-        m = {v.single(), v.single(), v.single(), v.single(), v.single(), v.single(), v.single(),
-             v.flag(), v.byte(17)};
+        m = {v.single(), v.single(), v.single(), v.single(), v.single(),
+             v.single(), v.single(), v.flag(),   v.byte(17)};
     }
     a.Speed = v.single();
     for (LaneGroupRecord &g : a.LaneGroups) {
@@ -120,8 +120,18 @@ void FillSampleNetwork(TNetwork &network)
     network.GPSSync = {45000.125, 2, 3, DirWest, 1, 4, 1};
     for (int i = 0; i < 2; ++i) {
         auto log = std::make_unique<TTripLog>();
-        log->Header = {"Run " + std::to_string(i + 1), 45000.25 + i, v.real(), v.real(), v.real(),
-                       v.real(), 1, TripAfter, 1, 1, 0x00336699u, v.single()};
+        log->Header = {"Run " + std::to_string(i + 1),
+                       45000.25 + i,
+                       v.real(),
+                       v.real(),
+                       v.real(),
+                       v.real(),
+                       1,
+                       TripAfter,
+                       1,
+                       1,
+                       0x00336699u,
+                       v.single()};
         for (int k = 0; k < 3 * i; ++k)
             log->Points.push_back(
                 {v.single(), v.single(), v.single(), v.single(), v.single(), v.single()});
@@ -151,7 +161,7 @@ void ClearFieldsUnknownTo(TNetwork &network, int version)
             h.Downloaded = 0;
         }
     } else {
-        network.GPSSync = GPSSynchronization{};
+        network.GPSSync = GPSSynchronization {};
         network.TripLogs.clear();
     }
     for (const auto &artery : network.arteries()) {
