@@ -22,7 +22,7 @@ void Layout(Io &io, R &r)
 
 void EncodeHead(const TDiagramAnnotation &r, std::uint8_t *out)
 {
-    EncodeRecord(r, out);
+    EncodeRecord(r, out, TDiagramAnnotation::HeadSize);
     ByteStore(out).i32(36, static_cast<std::int32_t>(r.RichText.size()));
 }
 

@@ -67,8 +67,8 @@ private:
     const std::uint8_t *m_data;
 };
 
-// Stores a record's fields into a buffer that the caller has zero-filled,
-// so pads and the tails of texts stay zero.
+// Stores a record's fields; EncodeRecord clears the record's bytes first, so
+// pads and the tails of texts are zero.
 class ByteStore
 {
 public:
@@ -107,8 +107,11 @@ private:
     std::uint8_t *m_data;
 };
 
-template<class Record> void EncodeRecord(const Record &r, std::uint8_t *out)
+// Writes a record into size bytes at out, pads and text tails as zeros.
+template<class Record>
+void EncodeRecord(const Record &r, std::uint8_t *out, std::size_t size = Record::Size)
 {
+    std::memset(out, 0, size);
     ByteStore store(out);
     Layout(store, r);
 }

@@ -83,10 +83,6 @@ TDiagramArterial &NewArtery(TNetwork &network, const TPreferences &prefs)
 {
     auto artery = std::make_unique<TDiagramArterial>();
     DiagramParmRecord &dp = artery->DiagramParms;
-    if (prefs.Layout.Orientation == 0) {
-        dp.Width = 6.5f;
-        dp.Height = 9.0f;
-    }
     const std::uint8_t unit = prefs.Units.DistanceUnit;
     dp.HScale = (unit == UnitMiles || unit == UnitKilometers) ? 1.0f : 300.0f;
     dp.Zoom = prefs.Defaults.Zoom;

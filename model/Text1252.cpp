@@ -70,9 +70,17 @@ std::string Utf8ToCp1252(std::string_view utf8)
             ++i;
             continue;
         }
-        if (i + length > utf8.size()) {
+        if (i + length > utf8.size()) { // a character cut at the end
             out += '?';
             break;
+        }
+        bool wellFormed = true;
+        for (std::size_t k = 1; wellFormed && k < length; ++k)
+            wellFormed = (static_cast<std::uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!wellFormed) {
+            out += '?';
+            ++i;
+            continue;
         }
         for (std::size_t k = 1; k < length; ++k)
             cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);

@@ -54,8 +54,10 @@ TEST(DetectFileKind, RecognisesEachKindFromItsFirstBytes)
 
 TEST(DetectFileKind, LooksNoFurtherThanTheProbe)
 {
-    std::vector<std::uint8_t> bytes(FileKindProbeSize, 'x');
-    bytes.insert(bytes.end(), {'A', 'A', 'P', 'E', 'X'});
+    // The AAP signature just behind the bytes that are looked at.
+    std::vector<std::uint8_t> bytes(FileKindProbeSize + 5, 'x');
+    const std::string signature = "AAPEX";
+    std::copy(signature.begin(), signature.end(), bytes.end() - 5);
     EXPECT_EQ(DetectFileKind(bytes).Kind, TFileKind::Unrecognised);
     std::vector<std::uint8_t> aap = AapHeader(7);
     aap.resize(136); // cut inside the version

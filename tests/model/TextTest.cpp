@@ -48,6 +48,7 @@ TEST(Text1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToCp1252("\xC4\x80"), "?"); // U+0100
     EXPECT_EQ(Utf8ToCp1252("x\xE2\x82"), "x?"); // cut short at the end
     EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");
+    EXPECT_EQ(Utf8ToCp1252("\xC3(a"), "?(a"); // a lead byte without its continuation
 }
 
 TEST(TextMeasure, ArialAdvanceWidths)
