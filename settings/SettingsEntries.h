@@ -1,0 +1,17 @@
+#pragma once
+
+// Every named binary value of the settings store, declared in one place.
+
+#include "model/PreferenceRecords.h"
+#include "settings/SettingsStore.h"
+
+namespace korva::settings {
+
+inline const TBinarySetting<TUnitsOfMeasure> UnitsOfMeasure{"UnitsOfMeasure", EncodeUnits,
+                                                            DecodeUnits};
+inline const TBinarySetting<TDefaultSettings> Defaults{"Defaults", EncodeDefaults, DecodeDefaults};
+inline const TBinarySetting<TLayoutSettings> Layout{"Layout", EncodeLayout, DecodeLayout};
+inline const TBinarySetting<TDiagramColors> Colors{"Colors", EncodeColors, DecodeColors};
+inline const TBinarySetting<TDesktopSettings> Desktop{"Desktop", EncodeDesktop, DecodeDesktop};
+
+} // namespace korva::settings
