@@ -7,11 +7,11 @@
 
 namespace korva::settings {
 
-inline const TBinarySetting<TUnitsOfMeasure> UnitsOfMeasure{"UnitsOfMeasure", EncodeUnits,
-                                                            DecodeUnits};
-inline const TBinarySetting<TDefaultSettings> Defaults{"Defaults", EncodeDefaults, DecodeDefaults};
-inline const TBinarySetting<TLayoutSettings> Layout{"Layout", EncodeLayout, DecodeLayout};
-inline const TBinarySetting<TDiagramColors> Colors{"Colors", EncodeColors, DecodeColors};
-inline const TBinarySetting<TDesktopSettings> Desktop{"Desktop", EncodeDesktop, DecodeDesktop};
+inline const TBinarySetting<TUnitsOfMeasure> UnitsOfMeasure {"UnitsOfMeasure", EncodeUnits,
+                                                             DecodeUnits};
+inline const TBinarySetting<TDefaultSettings> Defaults {"Defaults", EncodeDefaults, DecodeDefaults};
+inline const TBinarySetting<TLayoutSettings> Layout {"Layout", EncodeLayout, DecodeLayout};
+inline const TBinarySetting<TDiagramColors> Colors {"Colors", EncodeColors, DecodeColors};
+inline const TBinarySetting<TDesktopSettings> Desktop {"Desktop", EncodeDesktop, DecodeDesktop};
 
 } // namespace korva::settings

@@ -38,7 +38,8 @@ TSettingsStore::~TSettingsStore() = default;
 void TSettingsStore::checkReadable()
 {
     const QFileInfo file(m_settings->fileName());
-    m_writable = m_settings->status() == QSettings::NoError && (!file.exists() || file.isReadable());
+    m_writable =
+        m_settings->status() == QSettings::NoError && (!file.exists() || file.isReadable());
 }
 
 QString TSettingsStore::fileName() const
@@ -80,8 +81,9 @@ void TSettingsStore::setBinaryValue(const QString &name, const std::vector<std::
 {
     if (!m_writable)
         return;
-    m_settings->setValue(name, QByteArray(reinterpret_cast<const char *>(bytes.data()),
-                                          static_cast<qsizetype>(bytes.size())));
+    m_settings->setValue(name,
+                         QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                                    static_cast<qsizetype>(bytes.size())));
 }
 
 std::optional<QString> TSettingsStore::placementText(const QString &windowName) const

@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,8 +18,7 @@
 namespace korva {
 
 // A named binary value holding one record.
-template<class Record>
-struct TBinarySetting
+template<class Record> struct TBinarySetting
 {
     const char *Name;
     std::vector<std::uint8_t> (*Encode)(const Record &);
@@ -57,8 +55,7 @@ public:
         return fallback;
     }
 
-    template<class Record>
-    void write(const TBinarySetting<Record> &setting, const Record &record)
+    template<class Record> void write(const TBinarySetting<Record> &setting, const Record &record)
     {
         setBinaryValue(setting.Name, setting.Encode(record));
     }

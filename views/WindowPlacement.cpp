@@ -49,8 +49,8 @@ void RestoreWindowPlacement(QWidget *window, const TSettingsStore &store, const 
         return;
     }
     const QRect geometry = window->geometry();
-    const TPlacement current{geometry.left(), geometry.top(), geometry.width(), geometry.height(),
-                             StateOf(window)};
+    const TPlacement current {geometry.left(), geometry.top(), geometry.width(), geometry.height(),
+                              StateOf(window)};
     const QRect screen = ScreenOf(window);
     const TPlacement stored =
         KeepOnScreen(ParsePlacement(text->toStdString(), current), screen.width(), screen.height());
@@ -70,11 +70,10 @@ void RestoreWindowPlacement(QWidget *window, const TSettingsStore &store, const 
 
 void SaveWindowPlacement(const QWidget *window, TSettingsStore &store, const QString &name)
 {
-    const QRect geometry = window->isMaximized() || window->isMinimized()
-                               ? window->normalGeometry()
-                               : window->geometry();
-    const TPlacement placement{geometry.left(), geometry.top(), geometry.width(),
-                               geometry.height(), StateOf(window)};
+    const QRect geometry = window->isMaximized() || window->isMinimized() ? window->normalGeometry()
+                                                                          : window->geometry();
+    const TPlacement placement {geometry.left(), geometry.top(), geometry.width(),
+                                geometry.height(), StateOf(window)};
     store.setPlacementText(name, QString::fromStdString(FormatPlacement(placement)));
 }
 
