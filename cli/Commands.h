@@ -7,17 +7,31 @@
 #include "model/Preferences.h"
 
 #include <CLI/CLI.hpp>
+#include <optional>
 
 namespace korva {
 
-struct TCliContext
+class TCliContext
 {
-    TPreferences Prefs;
+public:
+    explicit TCliContext(std::ostream &messages)
+        : Prompter(messages)
+    { }
+
+    // The user's stored preferences, or the defaults with --default-prefs;
+    // read when a command first needs them.
+    const TPreferences &prefs();
+
+    bool DefaultPrefs = false;
     TConsolePrompter Prompter;
     int ExitCode = 0;
+
+private:
+    std::optional<TPreferences> m_prefs;
 };
 
 void AddDumpCommand(CLI::App &app, TCliContext &context);
 void AddSaveCommand(CLI::App &app, TCliContext &context);
+void AddPrefsCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

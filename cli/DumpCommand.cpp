@@ -18,7 +18,7 @@ void AddDumpCommand(CLI::App &app, TCliContext &context)
     command->callback([file, &context] {
         TNetwork network;
         const TOpenResult opened =
-            OpenDiagramFile(*file, TReadMode::Open, network, context.Prompter, context.Prefs);
+            OpenDiagramFile(*file, TReadMode::Open, network, context.Prompter, context.prefs());
         if (!opened.Opened) {
             context.ExitCode = 1;
             return;

@@ -32,8 +32,8 @@ void AddSaveCommand(CLI::App &app, TCliContext &context)
         ->capture_default_str();
     command->callback([options, &context] {
         TNetwork network;
-        const TOpenResult opened =
-            OpenDiagramFile(options->In, TReadMode::Open, network, context.Prompter, context.Prefs);
+        const TOpenResult opened = OpenDiagramFile(options->In, TReadMode::Open, network,
+                                                   context.Prompter, context.prefs());
         if (!opened.Opened) {
             context.ExitCode = 1;
             return;

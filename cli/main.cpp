@@ -7,13 +7,17 @@
 
 int main(int argc, char **argv)
 {
-    korva::TCliContext context {{}, korva::TConsolePrompter(std::cerr), 0};
+    korva::TCliContext context(std::cerr);
 
     CLI::App app("korva: diagram files of arterial signal timing, without a window.", "korva");
     app.require_subcommand(1);
     app.set_version_flag("--version-info", "korva 6.0");
+    app.fallthrough();
+    app.add_flag("--default-prefs", context.DefaultPrefs,
+                 "Ignore the preferences stored for this user and use the defaults");
     korva::AddDumpCommand(app, context);
     korva::AddSaveCommand(app, context);
+    korva::AddPrefsCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -1,6 +1,8 @@
 // The korva tool, run as a user runs it.
 
 #include "files/DiagramStream.h"
+#include "model/PreferenceRecords.h"
+#include "settings/SettingsStore.h"
 #include "support/SampleNetwork.h"
 
 #include <cstdlib>
@@ -57,7 +59,9 @@ protected:
 
     TRun korva(const std::vector<std::string> &args) const
     {
-        std::string command = Quoted(KORVA_EXECUTABLE);
+        // Each test has a settings folder of its own.
+        std::string command =
+            "XDG_CONFIG_HOME=" + Quoted(path("config").string()) + " " + Quoted(KORVA_EXECUTABLE);
         for (const std::string &arg : args)
             command += " " + Quoted(arg);
         command += " >" + Quoted(path("stdout").string()) + " 2>" + Quoted(path("stderr").string());
@@ -251,6 +255,44 @@ TEST_F(KorvaCliTest, SaveThatCannotWriteFailsAndLeavesNoFile)
     const TRun run = korva({"save", path("in.Dgm").string(), (path("plain") / "out.Dgm").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.rfind("The file could not be saved:\n\t\"", 0), 0u) << run.err;
+}
+
+TEST_F(KorvaCliTest, PrefsShowsWhatTheUserStoredUnlessToldToUseDefaults)
+{
+    TPreferences stored;
+    stored.Units.DistanceUnit = UnitMeters;
+    stored.Defaults.YellowTime = 4.5f;
+    stored.Layout.DriveRule = 1;
+    stored.Colors.Colors[3] = 0x0000C0;
+    stored.Desktop.BothRingsSumToCycleLength = true;
+    const fs::path ini = path("config") / "Korvara" / "Version 6.0.ini";
+    fs::create_directories(ini.parent_path());
+    TSettingsStore(QString::fromStdString(ini.string())).savePreferences(stored);
+
+    const TRun run = korva({"prefs"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json prefs = json::parse(run.out);
+    EXPECT_EQ(prefs["UnitsOfMeasure"]["DistanceUnit"], UnitMeters);
+    EXPECT_EQ(prefs["Defaults"]["YellowTime"], 4.5);
+    EXPECT_EQ(prefs["Layout"]["DriveRule"], 1);
+    EXPECT_EQ(prefs["Colors"]["Red Time"], 0xC0);
+    EXPECT_EQ(prefs["Colors"]["All-Clipped \"Traditional\" Green Band"], 0);
+    EXPECT_EQ(prefs["Desktop"]["BothRingsSumToCycleLength"], true);
+    EXPECT_EQ(prefs["SettingsFile"], ini.string());
+
+    for (const auto &args : {std::vector<std::string> {"--default-prefs", "prefs"},
+                             std::vector<std::string> {"prefs", "--default-prefs"}}) {
+        const TRun defaults = korva(args);
+        ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+        const json d = json::parse(defaults.out);
+        EXPECT_EQ(d["UnitsOfMeasure"]["DistanceUnit"], UnitFeet);
+        EXPECT_EQ(d["Defaults"]["YellowTime"], 3.0);
+        EXPECT_EQ(d["Defaults"]["DispersionTime"], 999.9);
+        EXPECT_EQ(d["Layout"]["SecondsPerMinorMark"], -2);
+        EXPECT_EQ(d["Layout"]["ShowMinorMarker"], false);
+        EXPECT_EQ(d["Colors"].size(), 26u);
+        EXPECT_EQ(d["Colors"]["Background"], 0xFFFFFF);
+    }
 }
 
 } // namespace
