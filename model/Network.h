@@ -6,6 +6,7 @@
 
 #include "Annotation.h"
 #include "ArteryRecords.h"
+#include "BandSet.h"
 #include "IntersectionRecords.h"
 #include "NetworkRecords.h"
 #include "PositionMeasurement.h"
@@ -24,6 +25,8 @@ class IntersectionLink : public IntersectionRecord
 public:
     // GPS measurements of the intersection's position, stored after the record.
     std::vector<TGPSPositionMeasurement> Measurements;
+    // Computed green bands, [band kind][direction].
+    std::array<std::array<BandSetParmRecord, 2>, 2> BandSets;
 
     // The artery whose list holds this intersection; null while unplaced.
     TDiagramArterial *artery() const { return m_artery; }
