@@ -1,6 +1,7 @@
 #include "DiagramFile.h"
 
 #include "files/Backup.h"
+#include "timing/Bands.h"
 
 #include <cerrno>
 #include <cstring>
@@ -124,6 +125,7 @@ TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &netw
     }
     result.Opened = true;
     result.Partial = !result.Stream.Complete;
+    ComputeAllBands(network, prefs.Layout);
     if (result.Partial) {
         // Not saved over the original as if nothing had happened.
         network.Modified = true;

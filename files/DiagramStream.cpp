@@ -4,6 +4,8 @@
 #include "model/ArteryDirection.h"
 #include "model/Defaults.h"
 #include "model/Scales.h"
+#include "timing/CycleChange.h"
+#include "timing/Offsets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -168,6 +170,19 @@ void StartOuterBands(TDiagramArterial &artery)
         last = BAStart;
 }
 
+// Brings the arteries of the cycle length not chosen to the one chosen.
+void RescaleMergedCycle(TNetwork &network, const TStreamReadResult &result, int before,
+                        TPrompter &prompter)
+{
+    const int first = result.MergedCycleChosen ? 1 : before + 1;
+    const int last = result.MergedCycleChosen ? before : ArteryCount(network);
+    const double factor = result.MergedCycleChosen ? 1.0 / result.CycleRatio : result.CycleRatio;
+    if (first > last)
+        return;
+    RemapAdjustedCycles(network, first, last, factor);
+    RescaleForCycle(network, first, last, factor, prompter);
+}
+
 } // namespace
 
 TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode, TNetwork &network,
@@ -241,6 +256,8 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
         StartOuterBands(*ArteryByNumber(network, n));
     SynchroniseScales(network, prefs);
     SetArteryDirectionsFromIntersections(network);
+    if (result.CycleRatio != 1.0)
+        RescaleMergedCycle(network, result, before, prompter);
     return result;
 }
 
@@ -260,7 +277,7 @@ void WriteRecord(TByteWriter &out, const Record &record, std::size_t fullSize, s
 }
 
 void WriteIntersection(TByteWriter &out, const IntersectionLink &intersection, int version,
-                       const TRecordSizes &sizes)
+                       const TRecordSizes &sizes, float cycle)
 {
     if (version >= 12) {
         WriteRecord(out, static_cast<const IntersectionRecord &>(intersection),
@@ -268,8 +285,16 @@ void WriteIntersection(TByteWriter &out, const IntersectionLink &intersection, i
         WriteMeasurements(out, intersection.Measurements);
         return;
     }
-    // Version 11 knew no split phasing.
+    // Version 11 knew no split phasing and no offsets on the side street: such
+    // an offset is written as the same timing seen from the start of the
+    // arterial phase.
     IntersectionRecord older = intersection;
+    if (older.OffsetForSideStreet) {
+        const float anchor = RingAnchor(intersection, cycle, 0, true);
+        older.OffsetForSideStreet = false;
+        older.OffsetReference = OrStartArterialPhase;
+        older.Offset = NormalisePercent(older.Offset + anchor - RingAnchor(older, cycle, 0, true));
+    }
     for (ApproachRecord &approach : older.Approaches) {
         if (approach.LeftPhaseSeq == LpSplitLead)
             approach.LeftPhaseSeq = LpLead;
@@ -279,8 +304,8 @@ void WriteIntersection(TByteWriter &out, const IntersectionLink &intersection, i
     WriteRecord(out, older, IntersectionRecord::Size, sizes.intersection);
 }
 
-void WriteArterySection(TByteWriter &out, const TDiagramArterial &artery, int version,
-                        const TRecordSizes &sizes)
+void WriteArterySection(TByteWriter &out, const TNetwork &network, const TDiagramArterial &artery,
+                        int version, const TRecordSizes &sizes)
 {
     WindowPlacementRecord placement = artery.WindowPlacement;
     placement.Left = std::max(placement.Left, 0);
@@ -306,7 +331,8 @@ void WriteArterySection(TByteWriter &out, const TDiagramArterial &artery, int ve
 
     out.write(static_cast<std::uint16_t>(artery.intersections().size()));
     for (const auto &intersection : artery.intersections())
-        WriteIntersection(out, *intersection, version, sizes);
+        WriteIntersection(out, *intersection, version, sizes,
+                          EffectiveCycle(network, *intersection));
 }
 
 std::size_t EstimatedSize(const TNetwork &network)
@@ -347,11 +373,11 @@ void WriteDiagramStream(TByteWriter &out, const TNetwork &network, int version,
     }
 
     if (onlyArtery) {
-        WriteArterySection(out, *onlyArtery, version, sizes);
+        WriteArterySection(out, network, *onlyArtery, version, sizes);
         return;
     }
     for (const auto &artery : network.arteries())
-        WriteArterySection(out, *artery, version, sizes);
+        WriteArterySection(out, network, *artery, version, sizes);
 }
 
 } // namespace korva

@@ -14,7 +14,7 @@ double TravelTime(const IntersectionLink &intersection, int direction)
     if (!NextIntersection(intersection, direction))
         return 0.0;
     return TravelTimeConstant * DistanceToNext(intersection, direction)
-           / intersection.Approaches[static_cast<std::size_t>(direction)].Speed;
+        / intersection.Approaches[static_cast<std::size_t>(direction)].Speed;
 }
 
 void ResetBandOffsets(IntersectionRecord &x, float cycle, int d)
@@ -36,11 +36,10 @@ void ResetBandOffsets(IntersectionRecord &x, float cycle, int d)
         left += other.Movements[MvThrough].Split;
     bands[1].BandOffset = NormalisePercent(left);
 
-    bands[2].BandOffset =
-        feeding.LeftPhaseSeq == LpLeadLag
-            ? NormalisePercent(cross + other.Movements[MvThrough].Split
-                               + k * feeding.Movements[MvLagLeft].StartUpLostTime)
-            : 0.0f;
+    bands[2].BandOffset = feeding.LeftPhaseSeq == LpLeadLag
+        ? NormalisePercent(cross + other.Movements[MvThrough].Split
+                           + k * feeding.Movements[MvLagLeft].StartUpLostTime)
+        : 0.0f;
 
     float right = cross + k * other.Movements[MvThrough].StartUpLostTime;
     if (LeftLeads(feeding.LeftPhaseSeq))
@@ -55,10 +54,9 @@ void ResetBandWidths(IntersectionRecord &x, float cycle, int d)
     auto &bands = x.Bands[static_cast<std::size_t>(d)];
     bands[0].BandWidth = static_cast<float>(EffectiveGreen(x, cycle, d, MvThrough));
     bands[1].BandWidth = static_cast<float>(EffectiveGreen(x, cycle, f, MvLeft));
-    bands[2].BandWidth =
-        x.Approaches[static_cast<std::size_t>(f)].LeftPhaseSeq == LpLeadLag
-            ? static_cast<float>(EffectiveGreen(x, cycle, f, MvLagLeft))
-            : 0.0f;
+    bands[2].BandWidth = x.Approaches[static_cast<std::size_t>(f)].LeftPhaseSeq == LpLeadLag
+        ? static_cast<float>(EffectiveGreen(x, cycle, f, MvLagLeft))
+        : 0.0f;
     bands[3].BandWidth = static_cast<float>(EffectiveGreen(x, cycle, g, MvThrough));
 }
 
@@ -79,15 +77,13 @@ TBand StartedBand(const BandParm &parm, float cycle)
 // periods must still end.
 constexpr int MaxRepeats = 10000;
 
-template<class Condition>
-void RepeatAdd(double &value, double step, Condition condition)
+template<class Condition> void RepeatAdd(double &value, double step, Condition condition)
 {
     for (int i = 0; i < MaxRepeats && condition(value); ++i)
         value += step;
 }
 
-template<class Condition>
-void RepeatAdd(float &value, float step, Condition condition)
+template<class Condition> void RepeatAdd(float &value, float step, Condition condition)
 {
     for (int i = 0; i < MaxRepeats && condition(value); ++i)
         value += step;
@@ -109,8 +105,7 @@ public:
         , m_d(direction)
         , m_kind(kind)
         , m_layout(layout)
-    {
-    }
+    { }
 
     double run()
     {
@@ -138,7 +133,7 @@ private:
     }
     int action(const IntersectionLink &x) const
     {
-        return m_kind == AllClippedBand ? int{BAClip}
+        return m_kind == AllClippedBand ? int {BAClip}
                                         : x.Bands[static_cast<std::size_t>(m_d)][0].BandAction;
     }
 
@@ -163,7 +158,8 @@ private:
         if (step == 0) {
             const int entries = m_kind == AllClippedBand ? 1 : BandEntryCount;
             for (int e = 0; e < entries; ++e) {
-                const BandParm &parm = x.Bands[static_cast<std::size_t>(m_d)][static_cast<std::size_t>(e)];
+                const BandParm &parm =
+                    x.Bands[static_cast<std::size_t>(m_d)][static_cast<std::size_t>(e)];
                 if (m_kind == AllClippedBand || parm.BandAction != BAStop)
                     rec.Bands.push_back(StartedBand(parm, cycle));
             }
@@ -235,8 +231,8 @@ private:
                       const BandSetParmRecord &up, float cycle)
     {
         const MovementRecord &m = through(x).Movements[MvThrough];
-        const double green = static_cast<double>(cycle) * m.Split / 100.0
-                             - m.StartUpLostTime - m.ClearanceLostTime;
+        const double green =
+            static_cast<double>(cycle) * m.Split / 100.0 - m.StartUpLostTime - m.ClearanceLostTime;
         const double greenStart = EffectiveGreenStart(x, cycle, m_d);
         const std::size_t arriving = up.Bands.size();
         int repeats = 1;
@@ -282,9 +278,9 @@ private:
     {
         const MovementRecord &m = through(x).Movements[MvThrough];
         const float width = cycle * m.Split / 100.0f - m.StartUpLostTime - m.ClearanceLostTime;
-        const float start =
-            cycle
-            * NormalisePercent(ThroughStart(x, cycle, m_d, true) + 100.0f * m.StartUpLostTime / cycle)
+        const float start = cycle
+            * NormalisePercent(ThroughStart(x, cycle, m_d, true)
+                               + 100.0f * m.StartUpLostTime / cycle)
             / 100.0f;
         rec.Bands.push_back({width, start, cycle, true});
         rec.Flags |= BandRestarted;
@@ -323,7 +319,8 @@ private:
                         continue;
                     const double p = passed.Period;
                     double e = passed.Start - rec.TravelTime - p;
-                    RepeatAdd(e, p, [&](double v) { return p > 0.0 && v < band.Start - p * 0.0001; });
+                    RepeatAdd(e, p,
+                              [&](double v) { return p > 0.0 && v < band.Start - p * 0.0001; });
                     if (e < band.Start + band.Width) {
                         TBand kept = band;
                         kept.Start = static_cast<float>(e);

@@ -16,7 +16,10 @@ struct TAnchorTerms
     int a, o;
     float k;
 
-    const ApproachRecord &approach(int i) const { return x.Approaches[static_cast<std::size_t>(i)]; }
+    const ApproachRecord &approach(int i) const
+    {
+        return x.Approaches[static_cast<std::size_t>(i)];
+    }
     std::uint8_t seq(int i) const { return approach(i).LeftPhaseSeq; }
     bool leads(int i) const { return LeftLeads(seq(i)); }
     bool lags(int i) const { return LeftLags(seq(i)); }
@@ -26,7 +29,9 @@ struct TAnchorTerms
     float LL(int i) const { return approach(i).Movements[MvLagLeft].Split; }
     float P() const
     {
-        return x.Approaches[static_cast<std::size_t>(PedestrianApproach[a])].Movements[MvPedestrian].Split;
+        return x.Approaches[static_cast<std::size_t>(PedestrianApproach[a])]
+            .Movements[MvPedestrian]
+            .Split;
     }
     std::uint8_t pedSeq() const
     {
@@ -42,7 +47,7 @@ struct TAnchorTerms
 
 float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust)
 {
-    const TAnchorTerms t{x, a, OppositeApproach[a], 100.0f / cycle};
+    const TAnchorTerms t {x, a, OppositeApproach[a], 100.0f / cycle};
     const int o = t.o;
     const int reference = x.OffsetReference;
     const bool walk = reference >= OrEndLastThroughWalk;
@@ -67,10 +72,12 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
     const float e4 = std::max(anyLeft(a) + kClrO, anyLeft(o) + kClrA);
     const float minLeft = std::min(t.L(a), t.L(o));
     const float maxLeadLeft = t.leads(a) && t.leads(o) ? std::max(t.L(a), t.L(o))
-                              : t.leads(a)             ? t.L(a)
-                              : t.leads(o)             ? t.L(o)
+        : t.leads(a)                                   ? t.L(a)
+        : t.leads(o)                                   ? t.L(o)
                                                        : 0.0f;
-    const auto tStep = [&] { r -= t.T(a) + t.L(o) + t.LL(o); };
+    const auto tStep = [&] {
+        r -= t.T(a) + t.L(o) + t.LL(o);
+    };
     const auto lStep = [&] {
         if (t.seq(o) == LpLag || t.seq(o) == LpSplitLag)
             r -= t.T(a) + t.L(o);
@@ -79,7 +86,9 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
         else
             r -= t.T(a);
     };
-    const auto l2Step = [&] { r -= t.T(a) + (t.leadLag(o) ? t.LL(o) : t.L(o)); };
+    const auto l2Step = [&] {
+        r -= t.T(a) + (t.leadLag(o) ? t.LL(o) : t.L(o));
+    };
     // Rows 3..8 reduce to three kinds of end point: last, penultimate, arterial phase.
     const int endKind = reference >= OrEndLastThroughGreen ? (reference - 3) % 3 : -1;
 
@@ -155,8 +164,8 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
 
     if (t.pedSeq() == LpLead && reference == OrStartArterialPhase)
         r += t.P();
-    else if (t.pedSeq() == LpLag && (reference == OrEndArterialPhaseGreen
-                                     || reference == OrEndArterialPhaseWalk))
+    else if (t.pedSeq() == LpLag
+             && (reference == OrEndArterialPhaseGreen || reference == OrEndArterialPhaseWalk))
         r -= t.P();
     return NormalisePercent(r);
 }
@@ -198,7 +207,7 @@ float ThroughStart(const IntersectionRecord &x, float cycle, int a, bool normali
 double EffectiveGreenStart(const IntersectionRecord &x, float cycle, int a)
 {
     return static_cast<double>(ThroughStart(x, cycle, a, true)) * cycle / 100.0
-           + x.Approaches[static_cast<std::size_t>(a)].Movements[MvThrough].StartUpLostTime;
+        + x.Approaches[static_cast<std::size_t>(a)].Movements[MvThrough].StartUpLostTime;
 }
 
 float ArterialPhaseStart(const IntersectionRecord &x, float cycle)

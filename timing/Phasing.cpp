@@ -44,7 +44,9 @@ namespace {
 
 float Split(const IntersectionRecord &x, int approach, int movement)
 {
-    return x.Approaches[static_cast<std::size_t>(approach)].Movements[static_cast<std::size_t>(movement)].Split;
+    return x.Approaches[static_cast<std::size_t>(approach)]
+        .Movements[static_cast<std::size_t>(movement)]
+        .Split;
 }
 
 std::uint8_t LeftSeq(const IntersectionRecord &x, int approach)
@@ -147,8 +149,8 @@ SequenceOfMovements BuildRingHalf(const IntersectionRecord &x, int a)
     const float sum = filled.sum();
     const float longer = LongerRingHalf(x, a);
     if (sum + 0.015f < longer) {
-        const TSequenceElement filler{static_cast<std::uint8_t>(a), MvThrough, SeqFiller,
-                                      longer - sum};
+        const TSequenceElement filler {static_cast<std::uint8_t>(a), MvThrough, SeqFiller,
+                                       longer - sum};
         // A lagging pedestrian phase stays last.
         if (!filled.empty() && filled[filled.size() - 1].Movement == MvPedestrian)
             filled.insert(filled.size() - 1, filler);
@@ -174,7 +176,7 @@ bool IsLeftOnlyLeg(const IntersectionRecord &x, int approach)
 {
     const ApproachRecord &a = x.Approaches[static_cast<std::size_t>(approach)];
     return a.LaneGroups[LgThrough].NumOfLanes == 0 && a.Movements[MvThrough].Split == 0.0f
-           && a.LeftPhaseSeq != LpNone;
+        && a.LeftPhaseSeq != LpNone;
 }
 
 } // namespace
@@ -219,8 +221,8 @@ double SplitSeconds(const IntersectionRecord &x, float cycle, int approach, int 
 
 double EffectiveGreen(const IntersectionRecord &x, float cycle, int approach, int movement)
 {
-    const MovementRecord &m =
-        x.Approaches[static_cast<std::size_t>(approach)].Movements[static_cast<std::size_t>(movement)];
+    const MovementRecord &m = x.Approaches[static_cast<std::size_t>(approach)]
+                                  .Movements[static_cast<std::size_t>(movement)];
     double e = static_cast<double>(m.Split) * cycle / 100.0;
     if (m.Split < AlwaysGreenSplit)
         e -= static_cast<double>(m.StartUpLostTime) + m.ClearanceLostTime;
@@ -233,9 +235,9 @@ TFixedState FixedState(const IntersectionRecord &x)
     int fixed = 0;
     for (int a = 0; a < ApproachCount; ++a) {
         const ApproachRecord &approach = x.Approaches[static_cast<std::size_t>(a)];
-        const bool exists[MovementCount] = {
-            true, approach.LeftPhaseSeq != LpNone, approach.LeftPhaseSeq == LpLeadLag,
-            (a == 0 || a == 2) && approach.PedPhaseSeq != 0};
+        const bool exists[MovementCount] = {true, approach.LeftPhaseSeq != LpNone,
+                                            approach.LeftPhaseSeq == LpLeadLag,
+                                            (a == 0 || a == 2) && approach.PedPhaseSeq != 0};
         for (int m = 0; m < MovementCount; ++m) {
             if (!exists[m])
                 continue;
@@ -248,7 +250,9 @@ TFixedState FixedState(const IntersectionRecord &x)
 
 TStreetOrder FirstStreet(const IntersectionRecord &x)
 {
-    const auto phase = [&x](int a) { return x.Approaches[static_cast<std::size_t>(a)].Movements[MvThrough].SplitPhase; };
+    const auto phase = [&x](int a) {
+        return x.Approaches[static_cast<std::size_t>(a)].Movements[MvThrough].SplitPhase;
+    };
     const auto lead = [&](int a) {
         const int o = OppositeApproach[a];
         return phase(o) != 0 && phase(o) < phase(a) ? o : a;
@@ -279,7 +283,7 @@ std::optional<float> IntervalStart(const IntersectionRecord &x, float cycle, int
                 switch (interval) {
                 case IntervalFlashingDontWalk:
                     return before + e.Duration
-                           - k * (m.FlashingDontWalkTime + m.SplitYellow + m.SplitRed);
+                        - k * (m.FlashingDontWalkTime + m.SplitYellow + m.SplitRed);
                 case IntervalYellow:
                     return before + e.Duration - k * (m.SplitYellow + m.SplitRed);
                 case IntervalRed:

@@ -16,7 +16,7 @@ namespace korva {
 enum SequenceElementKind : std::uint8_t {
     SeqOrdinary = 0,
     SeqPairedLeft = 1, // runs beside the same-position left turn of the other ring half
-    SeqFiller = 2,     // pads the ring half to the street's longer one
+    SeqFiller = 2, // pads the ring half to the street's longer one
 };
 
 struct TSequenceElement
@@ -48,7 +48,7 @@ public:
     float sum() const;
 
 private:
-    std::array<TSequenceElement, Capacity> m_items{};
+    std::array<TSequenceElement, Capacity> m_items {};
     std::size_t m_count = 0;
 };
 
@@ -58,7 +58,7 @@ inline constexpr int PartnerRingHalf[4] = {2, 3, 0, 1};
 inline constexpr int FeedingApproach[2] = {3, 2}; // left turners entering direction 0, 1
 
 bool LeftLeads(std::uint8_t leftPhaseSeq); // Lead, Lead+Lag, Split-Lead
-bool LeftLags(std::uint8_t leftPhaseSeq);  // Lag, Lead+Lag, Split-Lag
+bool LeftLags(std::uint8_t leftPhaseSeq); // Lag, Lead+Lag, Split-Lag
 
 SequenceOfMovements BuildRingHalf(const IntersectionRecord &x, int approach);
 
@@ -76,7 +76,7 @@ float LongerRingHalf(const IntersectionRecord &x, int approach);
 
 struct TSplitDisplay
 {
-    int Decimals = 0;     // split decimal places
+    int Decimals = 0; // split decimal places
     bool Seconds = false; // splits shown in seconds rather than percent
     bool BothRings = false; // both rings must fill the cycle
 };
@@ -103,12 +103,16 @@ struct TStreetOrder
 {
     bool CrossFirst = false;
     int ArterialLead = 0; // 0 or 1
-    int CrossLead = 2;    // 2 or 3
+    int CrossLead = 2; // 2 or 3
 };
 TStreetOrder FirstStreet(const IntersectionRecord &x);
 
-enum SignalInterval { IntervalGreen = 0, IntervalFlashingDontWalk = 1, IntervalYellow = 2,
-                      IntervalRed = 3 };
+enum SignalInterval {
+    IntervalGreen = 0,
+    IntervalFlashingDontWalk = 1,
+    IntervalYellow = 2,
+    IntervalRed = 3
+};
 // Percent of the cycle from the start of the cycle sequence to the interval.
 std::optional<float> IntervalStart(const IntersectionRecord &x, float cycle, int approach,
                                    int movement, int interval);

@@ -1,5 +1,6 @@
 #include "StreamTestUtil.h"
 #include "support/SampleNetwork.h"
+#include "timing/Offsets.h"
 
 #include <cstring>
 
@@ -25,6 +26,21 @@ TEST_P(StreamVersionTest, EveryRecordSurvivesAWriteAndARead)
     EXPECT_TRUE(prompter.Asked.empty());
     EXPECT_FALSE(read.Modified);
 
+    if (version == 11) {
+        // Side-street offsets are written as the same timing seen from the arterial phase.
+        for (int n = 1; n <= ArteryCount(original); ++n) {
+            for (int i = 1; i <= IntersectionCount(*ArteryByNumber(original, n)); ++i) {
+                IntersectionLink &before = *IntersectionByNumber(*ArteryByNumber(original, n), i);
+                const IntersectionLink &after = *IntersectionByNumber(*ArteryByNumber(read, n), i);
+                const float cycle = EffectiveCycle(original, before);
+                ASSERT_TRUE(before.OffsetForSideStreet);
+                EXPECT_NEAR(RingAnchor(after, cycle, 0), RingAnchor(before, cycle, 0), 1e-3);
+                EXPECT_NEAR(RingAnchor(after, cycle, 1), RingAnchor(before, cycle, 1), 1e-3);
+                EXPECT_NE(after.Offset, before.Offset) << "the sample's offsets do move";
+                before.Offset = after.Offset;
+            }
+        }
+    }
     ClearFieldsUnknownTo(original, version);
     ExpectSameDocument(original, read);
     // A stream without the fields its version does not know re-saves to the same bytes.

@@ -180,7 +180,10 @@ void ClearFieldsUnknownTo(TNetwork &network, int version)
         for (const auto &x : artery->intersections()) {
             x->ForwardDirection = 0;
             if (version == 11) {
+                // The offset is then read from the start of the arterial phase;
+                // its value is checked by the timing it gives.
                 x->OffsetForSideStreet = false;
+                x->OffsetReference = OrStartArterialPhase;
                 x->Measurements.clear();
                 for (ApproachRecord &a : x->Approaches) {
                     if (a.LeftPhaseSeq == LpSplitLead)

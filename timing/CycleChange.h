@@ -1,0 +1,24 @@
+#pragma once
+
+// Carrying arteries through a change of cycle length: fixed splits, speeds,
+// adjusted cycles, and the warnings about clearances and minimum splits.
+
+#include "model/Network.h"
+#include "model/Preferences.h"
+#include "model/Prompter.h"
+
+namespace korva {
+
+// Arteries first..last (1-based), from a cycle to another: factor = old / new.
+// Holds fixed splits in seconds and asks whether to scale the speeds.
+void RescaleForCycle(TNetwork &network, int firstArtery, int lastArtery, double factor,
+                     TPrompter &prompter);
+
+// For factors near 2 (0.5), "Full" intersections become "Double" ("Half").
+void RemapAdjustedCycles(TNetwork &network, int firstArtery, int lastArtery, double factor);
+
+// The network-wide change of cycle length to newCycle.
+void ChangeCycleLength(TNetwork &network, float newCycle, TPrompter &prompter,
+                       const TPreferences &prefs);
+
+} // namespace korva
