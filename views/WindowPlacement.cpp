@@ -30,10 +30,16 @@ QRect ScreenOf(const QWidget *window)
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+// A child window is centred in its parent; a window of its own over its
+// parent (in screen coordinates), or on the screen.
 void PlaceWithoutStoredValue(QWidget *window)
 {
     const QWidget *parent = window->parentWidget();
-    const QRect area = parent ? parent->rect() : ScreenOf(window);
+    QRect area = ScreenOf(window);
+    if (parent && !window->isWindow())
+        area = parent->rect();
+    else if (parent)
+        area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
     QRect frame(QPoint(), window->size());
     frame.moveCenter(area.center());
     window->move(frame.topLeft());
@@ -48,8 +54,7 @@ void RestoreWindowPlacement(QWidget *window, const TSettingsStore &store, const 
         PlaceWithoutStoredValue(window);
         return;
     }
-    const QRect geometry = window->geometry();
-    const TPlacement current {geometry.left(), geometry.top(), geometry.width(), geometry.height(),
+    const TPlacement current {window->x(), window->y(), window->width(), window->height(),
                               StateOf(window)};
     const QRect screen = ScreenOf(window);
     const TPlacement stored =
@@ -70,8 +75,11 @@ void RestoreWindowPlacement(QWidget *window, const TSettingsStore &store, const 
 
 void SaveWindowPlacement(const QWidget *window, TSettingsStore &store, const QString &name)
 {
-    const QRect geometry = window->isMaximized() || window->isMinimized() ? window->normalGeometry()
-                                                                          : window->geometry();
+    // The position is the frame's, as move() takes it; the size is the client's,
+    // as resize() takes it.
+    const QRect geometry = window->isMaximized() || window->isMinimized()
+                               ? window->normalGeometry()
+                               : QRect(window->pos(), window->size());
     const TPlacement placement {geometry.left(), geometry.top(), geometry.width(),
                                 geometry.height(), StateOf(window)};
     store.setPlacementText(name, QString::fromStdString(FormatPlacement(placement)));

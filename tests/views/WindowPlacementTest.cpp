@@ -42,6 +42,16 @@ TEST_F(WindowPlacementTest, AFixedSizeWindowKeepsItsSizeAndAnOffScreenOneComesBa
     EXPECT_EQ(dialog.size(), QSize(200, 100));
 }
 
+TEST_F(WindowPlacementTest, WithoutAStoredPlacementADialogIsCentredOverItsParent)
+{
+    QWidget parent;
+    parent.setGeometry(300, 200, 800, 600);
+    QWidget dialog(&parent, Qt::Dialog);
+    dialog.resize(200, 100);
+    RestoreWindowPlacement(&dialog, m_store, "Nothing");
+    EXPECT_EQ(QRect(dialog.pos(), dialog.size()).center(), parent.geometry().center());
+}
+
 TEST_F(WindowPlacementTest, WithoutAStoredPlacementAChildIsCentredInItsParent)
 {
     QWidget parent;
