@@ -33,5 +33,6 @@ private:
 void AddDumpCommand(CLI::App &app, TCliContext &context);
 void AddSaveCommand(CLI::App &app, TCliContext &context);
 void AddPrefsCommand(CLI::App &app, TCliContext &context);
+void AddTimingCommands(CLI::App &app, TCliContext &context);
 
 } // namespace korva

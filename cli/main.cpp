@@ -18,6 +18,7 @@ int main(int argc, char **argv)
     korva::AddDumpCommand(app, context);
     korva::AddSaveCommand(app, context);
     korva::AddPrefsCommand(app, context);
+    korva::AddTimingCommands(app, context);
 
     try {
         app.parse(argc, argv);

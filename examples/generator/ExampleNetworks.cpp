@@ -3,6 +3,7 @@
 #include "files/DiagramStream.h"
 #include "model/Defaults.h"
 #include "model/Scales.h"
+#include "timing/Bands.h"
 
 #include <algorithm>
 #include <array>
@@ -392,6 +393,13 @@ void StartNetwork(TNetwork &network, float cycle)
 
 void FinishNetwork(TNetwork &network)
 {
+    // Band parameters as the editor sets them from the timing.
+    for (const auto &artery : network.arteries())
+        for (const auto &x : artery->intersections())
+            for (int d = 0; d < 2; ++d) {
+                ResetBandOffsets(*x, EffectiveCycle(network, *x), d);
+                ResetBandWidths(*x, EffectiveCycle(network, *x), d);
+            }
     network.Parameters.ActiveDiagram = 1;
     network.Modified = false;
 }
