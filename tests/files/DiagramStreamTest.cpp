@@ -328,6 +328,68 @@ TEST(StreamMerge, AnotherCycleLengthAsksWhichToKeep)
     }
 }
 
+TEST(StreamMerge, ADoubleCycleKeptAsItIsMakesTheMergedIntersectionsDouble)
+{
+    TNetwork source;
+    FillSampleNetwork(source);
+    source.Parameters.CycleLength = 120.0f;
+    for (const auto &artery : source.arteries())
+        for (const auto &x : artery->intersections()) {
+            x->AdjustedCycle = AcFull;
+            for (ApproachRecord &a : x->Approaches)
+                for (MovementRecord &m : a.Movements)
+                    m.SplitFixed = false;
+        }
+    const std::vector<std::uint8_t> bytes = Written(source, 13);
+
+    TNetwork network;
+    FillThreeArteries(network);
+    network.Parameters.CycleLength = 60.0f;
+    TScriptedPrompter prompter;
+    prompter.ChoiceAnswers = {0}; // keep 60 s
+    prompter.Answers = {TAnswer::No}; // keep the speeds
+    const TStreamReadResult result = ReadInto(bytes, 13, TReadMode::Merge, network, prompter);
+    ASSERT_TRUE(result.Complete);
+    EXPECT_EQ(network.Parameters.CycleLength, 60.0f);
+
+    ASSERT_EQ(prompter.Asked.size(), 1u);
+    EXPECT_EQ(prompter.Asked[0].Text,
+              "You have changed the cycle length.\r\nWould you like to "
+              "change all speeds proportionately to preserve coordination?");
+    const IntersectionLink &merged = *IntersectionByNumber(*ArteryByNumber(network, 4), 1);
+    const IntersectionLink &stored = *IntersectionByNumber(*ArteryByNumber(source, 1), 1);
+    EXPECT_EQ(merged.AdjustedCycle, AcDouble);
+    EXPECT_EQ(merged.Approaches, stored.Approaches) << "no split or speed changes";
+    EXPECT_EQ(EffectiveCycle(network, merged), 120.0f);
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 1), 1)->AdjustedCycle, AcFull)
+        << "the arteries that were there keep their cycle";
+}
+
+TEST(StreamMerge, ChoosingTheMergedCycleRescalesTheArteriesThatWereThere)
+{
+    TNetwork source;
+    FillSampleNetwork(source); // 96 s
+    const std::vector<std::uint8_t> bytes = Written(source, 13);
+
+    TNetwork network;
+    FillThreeArteries(network);
+    network.Parameters.CycleLength = 120.0f;
+    for (const auto &artery : network.arteries())
+        for (const auto &x : artery->intersections())
+            x->Approaches[0].Speed = 30.0f;
+    TScriptedPrompter prompter;
+    prompter.ChoiceAnswers = {1}; // take 96 s
+    prompter.Answers = {TAnswer::Yes}; // scale the speeds
+    ReadInto(bytes, 13, TReadMode::Merge, network, prompter);
+    EXPECT_EQ(network.Parameters.CycleLength, 96.0f);
+    // The existing arteries go from 120 s to 96 s: speeds * 120 / 96.
+    EXPECT_FLOAT_EQ(IntersectionByNumber(*ArteryByNumber(network, 2), 1)->Approaches[0].Speed,
+                    37.5f);
+    EXPECT_EQ(IntersectionByNumber(*ArteryByNumber(network, 4), 1)->Approaches[0].Speed,
+              IntersectionByNumber(*ArteryByNumber(source, 1), 1)->Approaches[0].Speed)
+        << "the merged arteries keep their own";
+}
+
 TEST(StreamMerge, IntoABlankNetworkAdoptsTheNetworkRecords)
 {
     TNetwork source;
