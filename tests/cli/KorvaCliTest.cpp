@@ -295,5 +295,117 @@ TEST_F(KorvaCliTest, PrefsShowsWhatTheUserStoredUnlessToldToUseDefaults)
     }
 }
 
+// One artery of two signals 1000 ft apart at 40 mph, cycle 100 s, 50/50
+// splits without left turns or lost times, both offsets 0 at the start of the
+// first through movement: the forward band leaves the first signal with the
+// whole 50 s green and arrives 17.05 s into the second one's green.
+std::string TwoSignals(const fs::path &file)
+{
+    TNetwork network;
+    network.Parameters.CycleLength = 100.0f;
+    auto artery = std::make_unique<TDiagramArterial>();
+    artery->ArterialParms.ForwardDirection = DirEast;
+    for (int i = 0; i < 2; ++i) {
+        auto x = std::make_unique<IntersectionLink>();
+        x->IntersectName = i == 0 ? "First Street" : "Second Street";
+        x->Distance = i == 0 ? 0.0f : 1000.0f;
+        x->Links.fill({1, static_cast<std::uint16_t>(i + 1)});
+        for (ApproachRecord &a : x->Approaches) {
+            a.Speed = 40.0f;
+            a.Movements[MvThrough].Split = 50.0f;
+            a.Movements[MvThrough].SplitYellow = 3.0f;
+            a.Movements[MvThrough].SplitRed = 1.0f;
+        }
+        for (auto &direction : x->Bands)
+            direction[0] = {0.0f, 50.0f, static_cast<std::uint8_t>(i == 0 ? BAStart : BATaper)};
+        x->Bands[1][0].BandAction = i == 0 ? BATaper : BAStart;
+        artery->appendIntersection(std::move(x));
+    }
+    network.appendArtery(std::move(artery));
+    TByteWriter out;
+    WriteDiagramStream(out, network, 13);
+    std::string bytes(out.bytes().begin(), out.bytes().end());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return bytes;
+}
+
+TEST_F(KorvaCliTest, TimingShowsTheIntervalsOfEachIntersection)
+{
+    TwoSignals(path("two.Dgm"));
+    const TRun run = korva({"timing", path("two.Dgm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json doc = json::parse(run.out);
+    const json &x = doc["Arteries"][0]["Intersections"][1];
+    EXPECT_EQ(x["EffectiveCycle"], 100.0);
+    ASSERT_EQ(x["RingHalves"].size(), 4u);
+    EXPECT_EQ(x["RingHalves"][0],
+              json::parse(R"([{"Approach":0,"Movement":0,"Kind":0,"Duration":50.0}])"));
+    EXPECT_EQ(x["CycleSumOK"], true);
+    EXPECT_EQ(x["CycleSumText"], "\r\nPhases of longer ring: #0 + #0 = 100 seconds (100%)");
+    EXPECT_EQ(x["Warnings"], json::array());
+    EXPECT_EQ(x["EffectiveGreen"][0][0], 50.0);
+    // The offset is read on the artery; the cross street's anchor applies it to its
+    // own ring halves only when the offset refers to the side street.
+    EXPECT_EQ(x["ThroughStart"], json::parse("[0.0, 0.0, 0.0, 0.0]"));
+    EXPECT_EQ(x["EffectiveGreenStart"], json::parse("[0.0, 0.0]"));
+    EXPECT_EQ(x["ArterialPhaseStart"], 0.0);
+    EXPECT_EQ(x["CrossPhaseStart"], -50.0);
+}
+
+TEST_F(KorvaCliTest, BandsShowEachKindAndDirection)
+{
+    TwoSignals(path("two.Dgm"));
+    const TRun run = korva({"bands", path("two.Dgm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json doc = json::parse(run.out);
+    const json &sets = doc["Arteries"][0]["Sets"];
+    ASSERT_EQ(sets.size(), 4u);
+    EXPECT_EQ(sets[0]["Kind"], 0);
+    EXPECT_EQ(sets[0]["Direction"], 0);
+    EXPECT_EQ(sets[3]["Kind"], 1);
+    EXPECT_EQ(sets[3]["Direction"], 1);
+    // Travel time 3600 / 5280 * 1000 / 40 = 17.045 s; the band leaving at 0 for 50 s
+    // arrives at 17.045 and is cut at the end of the green at 50 s: 32.95 s wide.
+    const json &forward = sets[0]["Intersections"];
+    EXPECT_NEAR(forward[0]["TravelTime"].get<double>(), 17.0454, 1e-3);
+    ASSERT_EQ(forward[1]["Bands"].size(), 1u);
+    EXPECT_NEAR(forward[1]["Bands"][0]["Width"].get<double>(), 50.0 - 17.0454, 1e-3);
+    EXPECT_EQ(forward[1]["Bands"][0]["StartsHere"], false);
+    EXPECT_EQ(forward[0]["Bands"][0]["StartsHere"], true);
+    EXPECT_EQ(sets[0]["FrontCut"], 0.0);
+}
+
+TEST_F(KorvaCliTest, CycleChangesTheCycleAndSavesTheResult)
+{
+    TwoSignals(path("two.Dgm"));
+    TRun run = korva({"cycle", path("two.Dgm").string(), "--set", "120", "--out",
+                      path("out.Dgm").string(), "--yes"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Would you like to change all speeds proportionately"),
+              std::string::npos);
+    json doc = json::parse(korva({"dump", path("out.Dgm").string()}).out);
+    EXPECT_EQ(doc["NetworkParameters"]["CycleLength"], 120.0);
+    const json &x = doc["Arteries"][0]["Intersections"][0];
+    EXPECT_NEAR(x["Approaches"][0]["Speed"].get<double>(), 40.0 * 100 / 120, 1e-4);
+    EXPECT_EQ(x["Approaches"][0]["Movements"][0]["Split"], 50.0) << "splits stay in percent";
+    EXPECT_EQ(x["Bands"][0][0]["BandWidth"], 60.0) << "band widths follow the effective green";
+
+    run = korva(
+        {"cycle", path("two.Dgm").string(), "--set", "90", "--out", path("out.Dgm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    doc = json::parse(korva({"dump", path("out.Dgm").string()}).out);
+    EXPECT_EQ(doc["Arteries"][0]["Intersections"][0]["Approaches"][0]["Speed"], 40.0)
+        << "speeds are kept unless --yes";
+    EXPECT_TRUE(fs::exists(path("~Backup of last saved files~/out.Dgm")));
+
+    EXPECT_NE(korva({"cycle", path("two.Dgm").string(), "--set", "90", "--out",
+                     path("x.Dgm").string(), "--yes", "--no"})
+                  .exitCode,
+              0);
+    EXPECT_NE(korva({"cycle", path("two.Dgm").string(), "--out", path("x.Dgm").string()}).exitCode,
+              0);
+    EXPECT_FALSE(fs::exists(path("x.Dgm")));
+}
+
 } // namespace
 } // namespace korva::test
