@@ -182,8 +182,10 @@ void RescaleForCycle(TNetwork &network, int firstArtery, int lastArtery, double 
 
 void RemapAdjustedCycles(TNetwork &network, int firstArtery, int lastArtery, double factor)
 {
-    const bool doubled = std::fabs(factor - 2.0) <= 0.3;
-    const bool halved = std::fabs(factor - 0.5) <= 0.15;
+    // The edges count: a ratio of 170 s to 100 s is 1.7 even where 2 - 1.7 rounds above 0.3.
+    constexpr double slack = 1e-9;
+    const bool doubled = std::fabs(factor - 2.0) <= 0.3 + slack;
+    const bool halved = std::fabs(factor - 0.5) <= 0.15 + slack;
     if (!doubled && !halved)
         return;
     for (int n = firstArtery; n <= lastArtery && n <= ArteryCount(network); ++n) {

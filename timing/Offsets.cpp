@@ -52,13 +52,9 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
     const int reference = x.OffsetReference;
     const bool walk = reference >= OrEndLastThroughWalk;
 
-    float fillers = 0.0f;
-    for (const TSequenceElement &e : BuildRingHalf(x, a))
-        if (e.Kind == SeqFiller)
-            fillers += e.Duration;
     float r = x.Offset;
     if (reference >= OrEndLastThroughGreen)
-        r -= fillers;
+        r -= RingHalfFiller(x, a);
 
     const float kClrA = adjust ? t.k * t.clr(a, walk) : 0.0f;
     const float kClrO = adjust ? t.k * t.clr(o, walk) : 0.0f;

@@ -30,16 +30,6 @@ float SequenceOfMovements::sum() const
     return total;
 }
 
-bool LeftLeads(std::uint8_t seq)
-{
-    return seq == LpLead || seq == LpLeadLag || seq == LpSplitLead;
-}
-
-bool LeftLags(std::uint8_t seq)
-{
-    return seq == LpLag || seq == LpLeadLag || seq == LpSplitLag;
-}
-
 namespace {
 
 float Split(const IntersectionRecord &x, int approach, int movement)
@@ -116,28 +106,56 @@ float LongerRingHalf(const IntersectionRecord &x, int approach)
                     RingHalfSum(x, OppositeApproach[approach], nullptr));
 }
 
-SequenceOfMovements BuildRingHalf(const IntersectionRecord &x, int a)
+namespace {
+
+// The movements of ring half a in running order, without their durations.
+template<class Visit> void ForEachRingMember(const IntersectionRecord &x, int a, Visit visit)
 {
     const int o = OppositeApproach[a];
-    const int p = PedestrianApproach[a];
+    const auto p = static_cast<std::uint8_t>(PedestrianApproach[a]);
     const std::uint8_t own = LeftSeq(x, a);
     const std::uint8_t other = LeftSeq(x, o);
-    const auto kindIf = [](bool paired) {
-        return static_cast<std::uint8_t>(paired ? SeqPairedLeft : SeqOrdinary);
+    const auto element = [](int approach, std::uint8_t movement, bool paired) {
+        return TSequenceElement {static_cast<std::uint8_t>(approach), movement,
+                                 static_cast<std::uint8_t>(paired ? SeqPairedLeft : SeqOrdinary),
+                                 0.0f};
     };
-
-    SequenceOfMovements ring;
     if (PedSeq(x, a) == LpLead)
-        ring.append({static_cast<std::uint8_t>(p), MvPedestrian, SeqOrdinary, 0.0f});
+        visit(element(p, MvPedestrian, false));
     if (LeftLeads(other))
-        ring.append({static_cast<std::uint8_t>(o), MvLeft, kindIf(LeftLeads(own)), 0.0f});
-    ring.append({static_cast<std::uint8_t>(a), MvThrough, SeqOrdinary, 0.0f});
+        visit(element(o, MvLeft, LeftLeads(own)));
+    visit(element(a, MvThrough, false));
     if (other == LpLag || other == LpSplitLag)
-        ring.append({static_cast<std::uint8_t>(o), MvLeft, kindIf(LeftLags(own)), 0.0f});
+        visit(element(o, MvLeft, LeftLags(own)));
     else if (other == LpLeadLag)
-        ring.append({static_cast<std::uint8_t>(o), MvLagLeft, kindIf(LeftLags(own)), 0.0f});
+        visit(element(o, MvLagLeft, LeftLags(own)));
     if (PedSeq(x, a) == LpLag)
-        ring.append({static_cast<std::uint8_t>(p), MvPedestrian, SeqOrdinary, 0.0f});
+        visit(element(p, MvPedestrian, false));
+}
+
+// A ring half shorter than the street's longer one is padded.
+float FillerFor(float sum, float longer)
+{
+    return sum + 0.015f < longer ? longer - sum : 0.0f;
+}
+
+} // namespace
+
+float RingHalfFiller(const IntersectionRecord &x, int a)
+{
+    float sum = 0.0f;
+    ForEachRingMember(x, a, [&](const TSequenceElement &e) {
+        const float split = Split(x, e.Approach, e.Movement);
+        if (split != 0.0f)
+            sum += split;
+    });
+    return FillerFor(sum, LongerRingHalf(x, a));
+}
+
+SequenceOfMovements BuildRingHalf(const IntersectionRecord &x, int a)
+{
+    SequenceOfMovements ring;
+    ForEachRingMember(x, a, [&ring](const TSequenceElement &e) { ring.append(e); });
 
     SequenceOfMovements filled;
     for (TSequenceElement e : ring) {
@@ -146,11 +164,9 @@ SequenceOfMovements BuildRingHalf(const IntersectionRecord &x, int a)
     }
     filled.removeEmpty();
 
-    const float sum = filled.sum();
-    const float longer = LongerRingHalf(x, a);
-    if (sum + 0.015f < longer) {
-        const TSequenceElement filler {static_cast<std::uint8_t>(a), MvThrough, SeqFiller,
-                                       longer - sum};
+    const float fill = FillerFor(filled.sum(), LongerRingHalf(x, a));
+    if (fill > 0.0f) {
+        const TSequenceElement filler {static_cast<std::uint8_t>(a), MvThrough, SeqFiller, fill};
         // A lagging pedestrian phase stays last.
         if (!filled.empty() && filled[filled.size() - 1].Movement == MvPedestrian)
             filled.insert(filled.size() - 1, filler);

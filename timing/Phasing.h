@@ -57,10 +57,22 @@ inline constexpr int PedestrianApproach[4] = {0, 0, 2, 2};
 inline constexpr int PartnerRingHalf[4] = {2, 3, 0, 1};
 inline constexpr int FeedingApproach[2] = {3, 2}; // left turners entering direction 0, 1
 
-bool LeftLeads(std::uint8_t leftPhaseSeq); // Lead, Lead+Lag, Split-Lead
-bool LeftLags(std::uint8_t leftPhaseSeq); // Lag, Lead+Lag, Split-Lag
+// Lead, Lead+Lag, Split-Lead.
+constexpr bool LeftLeads(std::uint8_t seq)
+{
+    return seq == LpLead || seq == LpLeadLag || seq == LpSplitLead;
+}
+
+// Lag, Lead+Lag, Split-Lag.
+constexpr bool LeftLags(std::uint8_t seq)
+{
+    return seq == LpLag || seq == LpLeadLag || seq == LpSplitLag;
+}
 
 SequenceOfMovements BuildRingHalf(const IntersectionRecord &x, int approach);
+// The duration of the filler BuildRingHalf appends (0 when none), without
+// building the ring half.
+float RingHalfFiller(const IntersectionRecord &x, int approach);
 
 struct TRingSums
 {
