@@ -60,13 +60,8 @@ float BandBase(const ArterialParmRecord &parms)
 
 } // namespace
 
-float NormalisePercent(float percent)
+float NormaliseFarPercent(float percent)
 {
-    // The common cases first; each gives what the remainder below gives.
-    if (percent >= 0.0f && percent < 100.0f)
-        return percent;
-    if (percent >= 100.0f && percent < 200.0f)
-        return percent - 100.0f;
     float x = std::fmod(percent, 100.0f);
     if (x < 0.0f)
         x += 100.0f;

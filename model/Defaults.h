@@ -28,7 +28,17 @@ void AddNewIntersections(TNetwork &network, TDiagramArterial &artery, int count,
                          const TPreferences &prefs,
                          const TTextWidthInches &textWidth = ApproximateTextWidthInches);
 
+// The remainder of a percentage outside [0, 200), brought into [0, 100).
+float NormaliseFarPercent(float percent);
+
 // Brings a percentage into [0, 100); never yields 100.
-float NormalisePercent(float percent);
+inline float NormalisePercent(float percent)
+{
+    if (percent >= 0.0f && percent < 100.0f)
+        return percent;
+    if (percent >= 100.0f && percent < 200.0f)
+        return percent - 100.0f;
+    return NormaliseFarPercent(percent);
+}
 
 } // namespace korva

@@ -56,16 +56,22 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
     if (reference >= OrEndLastThroughGreen)
         r -= RingHalfFiller(x, a);
 
-    const float kClrA = adjust ? t.k * t.clr(a, walk) : 0.0f;
-    const float kClrO = adjust ? t.k * t.clr(o, walk) : 0.0f;
+    // Clearance terms, needed by the end points only.
+    const bool endPoint = reference >= OrEndLastThroughGreen;
+    const float kClrA = endPoint && adjust ? t.k * t.clr(a, walk) : 0.0f;
+    const float kClrO = endPoint && adjust ? t.k * t.clr(o, walk) : 0.0f;
     const float cMax = std::max(kClrA, kClrO); // C-step (max), zero without adjust
     const float cMin = std::min(kClrA, kClrO); // C-step (min)
-    const float e3 = std::min((t.leadLag(a) ? t.LL(a) : t.L(a)) + kClrO,
-                              (t.leadLag(o) ? t.LL(o) : t.L(o)) + kClrA);
+    const auto e3 = [&] {
+        return std::min((t.leadLag(a) ? t.LL(a) : t.L(a)) + kClrO,
+                        (t.leadLag(o) ? t.LL(o) : t.L(o)) + kClrA);
+    };
     const auto anyLeft = [&t](int i) {
         return t.leadLag(i) ? t.LL(i) : (t.seq(i) != LpNone ? t.L(i) : 0.0f);
     };
-    const float e4 = std::max(anyLeft(a) + kClrO, anyLeft(o) + kClrA);
+    const auto e4 = [&] {
+        return std::max(anyLeft(a) + kClrO, anyLeft(o) + kClrA);
+    };
     const float minLeft = std::min(t.L(a), t.L(o));
     const float maxLeadLeft = t.leads(a) && t.leads(o) ? std::max(t.L(a), t.L(o))
         : t.leads(a)                                   ? t.L(a)
@@ -94,10 +100,10 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
         else if (reference == OrStartSecondThrough)
             r -= maxLeadLeft;
         else if (endKind == 0) {
-            r += e3;
+            r += e3();
             tStep();
         } else if (endKind == 1) {
-            r += e4;
+            r += e4();
             tStep();
         } else if (endKind == 2) {
             r += cMax;
@@ -125,10 +131,10 @@ float AnchorGeneral(const IntersectionRecord &x, float cycle, int a, bool adjust
             if (t.leadLag(a))
                 r -= t.L(a);
         } else if (!walk && endKind == 0) {
-            r += e3;
+            r += e3();
             l2Step();
         } else if (!walk && endKind == 1) {
-            r += e4;
+            r += e4();
             l2Step();
         } else {
             r += reference == OrEndLastThroughWalk ? cMin : cMax;
