@@ -1,47 +1,13 @@
 #include "ColorRegions.h"
 
-#include <array>
+#include "model/DiagramColorNames.h"
 
 namespace korva {
 
-namespace {
-
-const std::array<const char *, DiagramColorCount> kRegionNames = {
-    "Background",
-    "Green Time",
-    "Yellow Time",
-    "Red Time",
-    "Dual Left-Turn Time",
-    "Pedestrian Time",
-    "Green Band Start",
-    "Green Band End",
-    "Green Band Fill",
-    "All-Clipped \"Traditional\" Green Band",
-    "Time Markers",
-    "0 - 20% Saturation Flow",
-    "20 - 40% Saturation Flow",
-    "40 - 60% Saturation Flow",
-    "60 - 80% Saturation Flow",
-    "80 - 100% Saturation Flow",
-    "Through Lane Group Queue",
-    "Left-Turn Lane Group Queue",
-    "Right-Turn Lane Group Queue",
-    "Diagram Title",
-    "Intersection Name",
-    "Band Speed Label",
-    "Split and Offset Label",
-    "Trip Log - \"Neither\"",
-    "Trip Log - \"Before\"",
-    "Trip Log - \"After\"",
-};
-
-} // namespace
-
 QString ColorRegionName(int region)
 {
-    if (region < 0 || region >= DiagramColorCount)
-        return QString();
-    return QString::fromLatin1(kRegionNames[static_cast<std::size_t>(region)]);
+    const std::string_view name = DiagramColorRegionName(region);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QColor ColorFromStored(std::uint32_t stored)
