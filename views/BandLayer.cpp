@@ -1,0 +1,244 @@
+// Green bands between consecutive intersections: fills, start and end
+// edges, and the speed or width label of each pair.
+
+#include "views/DiagramPaint.h"
+#include "views/LabelPlacement.h"
+#include "views/LabelTexts.h"
+#include "views/TextOutput.h"
+
+#include <cmath>
+
+namespace korva {
+
+namespace {
+
+constexpr int MaxRepeats = 10000;
+
+// One band's four corners for a start time: departure beside I, arrival
+// beside the next intersection.
+struct TBandShape
+{
+    QPoint DepartStart, DepartEnd, ArriveStart, ArriveEnd;
+};
+
+// One consecutive pair of intersections in the walk's direction.
+struct TBandPair
+{
+    std::size_t From = 0;
+    std::size_t To = 0;
+    int DepartX = 0;
+    int ArriveX = 0;
+    int Rise = 0; // J: the rise over the lateral offset
+    double TravelTime = 0; // 0 in time-location diagrams: bands are level
+    double Shift = 0; // time-location: travel time accumulated along the walk
+};
+
+class TBandPainter
+{
+public:
+    TBandPainter(TDiagramPaint &paint, int kind, int direction, bool fill)
+        : m_paint(paint)
+        , m_p(paint.Painter)
+        , m_g(paint.Geometry)
+        , m_kind(kind)
+        , m_d(direction)
+        , m_fill(fill)
+    { }
+
+    void draw()
+    {
+        const std::size_t n = m_paint.count();
+        if (n < 2)
+            return;
+        m_p.save();
+        if (m_paint.timeLocation())
+            m_p.setClipRect(m_g.Panels[static_cast<std::size_t>(m_d)], Qt::IntersectClip);
+        setPens();
+        double shift = 0;
+        for (std::size_t step = 0; step + 1 < n; ++step) {
+            const std::size_t from = m_d == 0 ? step : n - 1 - step;
+            const std::size_t to = m_d == 0 ? from + 1 : from - 1;
+            const TBandPair pair = makePair(from, to, shift);
+            drawPair(pair);
+            if (m_paint.timeLocation())
+                shift = std::fmod(shift + record(from).TravelTime, m_paint.cycle());
+        }
+        m_p.restore();
+    }
+
+private:
+    const BandSetParmRecord &record(std::size_t i) const
+    {
+        return m_paint.intersection(i)
+            .BandSets[static_cast<std::size_t>(m_kind)][static_cast<std::size_t>(m_d)];
+    }
+
+    void setPens()
+    {
+        if (m_fill) {
+            m_p.setPen(Qt::NoPen);
+            m_p.setBrush(m_paint.color(ColorBandFill));
+            return;
+        }
+        m_p.setBrush(Qt::NoBrush);
+        if (m_kind == OrdinaryBand) {
+            const int width = std::min(m_g.LineWidthHorizontal, m_g.LineWidthVertical);
+            m_startPen = QPen(m_paint.color(ColorBandStart), width, Qt::DotLine, Qt::SquareCap,
+                              Qt::MiterJoin);
+            m_endPen =
+                QPen(m_paint.color(ColorBandEnd), width, Qt::DotLine, Qt::SquareCap, Qt::MiterJoin);
+        } else {
+            m_startPen = QPen(m_paint.color(ColorAllClippedBand), 1, Qt::SolidLine, Qt::SquareCap,
+                              Qt::MiterJoin);
+            m_endPen = m_startPen;
+        }
+    }
+
+    TBandPair makePair(std::size_t from, std::size_t to, double shift) const
+    {
+        TBandPair pair;
+        pair.From = from;
+        pair.To = to;
+        pair.Shift = shift;
+        const int xFrom = m_g.IntersectionX[from];
+        const int xTo = m_g.IntersectionX[to];
+        // Bands leave and arrive outside both timing bars, unless the
+        // intersections are too close for that.
+        int lateral = m_g.BarWidth + m_g.BarGap;
+        if (std::abs(xTo - xFrom) < 2 * lateral)
+            lateral = 0;
+        const int sign = m_d == 0 ? 1 : -1;
+        pair.DepartX = xFrom + sign * lateral;
+        pair.ArriveX = xTo - sign * lateral;
+        const float speed =
+            m_paint.intersection(from).Approaches[static_cast<std::size_t>(m_d)].Speed;
+        if (!m_paint.timeLocation()) {
+            pair.Rise = speed > 0 ? RoundToInt(lateral * m_g.SlopeFactor / speed) : 0;
+            pair.TravelTime = record(from).TravelTime;
+        }
+        return pair;
+    }
+
+    TBandShape shapeAt(const TBandPair &pair, double start, double width) const
+    {
+        const double arrive = start + pair.TravelTime;
+        return {QPoint(pair.DepartX, m_paint.yOfSeconds(start) - pair.Rise),
+                QPoint(pair.DepartX, m_paint.yOfSeconds(start + width) - pair.Rise),
+                QPoint(pair.ArriveX, m_paint.yOfSeconds(arrive) + pair.Rise),
+                QPoint(pair.ArriveX, m_paint.yOfSeconds(arrive + width) + pair.Rise)};
+    }
+
+    void drawShape(const TBandShape &shape)
+    {
+        if (m_fill) {
+            const QPoint corners[4] = {shape.DepartStart, shape.ArriveStart, shape.ArriveEnd,
+                                       shape.DepartEnd};
+            m_p.drawPolygon(corners, 4);
+            return;
+        }
+        m_p.setPen(m_startPen);
+        m_p.drawLine(shape.DepartStart, shape.ArriveStart);
+        m_p.setPen(m_endPen);
+        m_p.drawLine(shape.DepartEnd, shape.ArriveEnd);
+    }
+
+    // Every repetition of a band from its first one up to the top of the
+    // plot (one only, in the first cycle, when the layout asks for that).
+    void drawPair(const TBandPair &pair)
+    {
+        const BandSetParmRecord &set = record(pair.From);
+        bool labelled = false;
+        for (const TBand &band : set.Bands) {
+            double start = band.Start - pair.Shift;
+            const double period = band.Period;
+            if (m_paint.Layout.ShowOneBandOnly || !(period > 0)) {
+                for (int i = 0; i < MaxRepeats && start < 0 && period > 0; ++i)
+                    start += period;
+                drawShape(shapeAt(pair, start, band.Width));
+                if (&band == &set.Bands.front())
+                    labelBand(pair, set, start, band.Width);
+                continue;
+            }
+            for (int i = 0; i < MaxRepeats && start <= m_g.SecondsShown; ++i, start += period) {
+                drawShape(shapeAt(pair, start, band.Width));
+                if (&band == &set.Bands.front() && !labelled)
+                    labelled = labelBand(pair, set, start, band.Width);
+            }
+        }
+    }
+
+    // The pair's speed (where the speed is labelled) or band width, on the
+    // first band that shows in the plot.
+    bool labelBand(const TBandPair &pair, const BandSetParmRecord &set, double start, double width)
+    {
+        if (m_fill || m_kind != OrdinaryBand)
+            return true;
+        const TBandShape shape = shapeAt(pair, start, width);
+        const int y = (shape.DepartStart.y() + shape.DepartEnd.y()) / 2;
+        if (y <= m_g.Plot.top() || y >= m_paint.plotBottom())
+            return false;
+
+        const TLayoutSettings &layout = m_paint.Layout;
+        const IntersectionLink &from = m_paint.intersection(pair.From);
+        const float speed = from.Approaches[static_cast<std::size_t>(m_d)].Speed;
+        const TLabelFont *font = nullptr;
+        QString text;
+        if (layout.ShowBandSpeeds && (set.Flags & BandSpeedLabelled)) {
+            font = &m_paint.Fonts[BandSpeedFont];
+            text = BandSpeedText(speed, m_paint.Prefs, m_d);
+        } else if (layout.ShowBandWidths) {
+            font = &m_paint.Fonts[SplitFont];
+            text = BandWidthText(width, layout, m_d);
+        } else {
+            return true;
+        }
+        placeLabel(pair, *font, text, y, speed);
+        return true;
+    }
+
+    void placeLabel(const TBandPair &pair, const TLabelFont &font, const QString &text, int wanted,
+                    float speed)
+    {
+        // The far side of the line, facing the next intersection.
+        const int sign = m_d == 0 ? 1 : -1;
+        const LabelSide side = m_d == 0 ? RightOfLine : LeftOfLine;
+        const int x = m_g.IntersectionX[pair.From] + sign * (m_g.BarWidth + m_g.BarGap);
+        TSplitTextRecordArray &labels = m_paint.Labels[pair.From][side];
+        const int height = TextHeight(font);
+        const int y = FreeLabelY(labels, wanted, height, 100.0 * m_g.PixelsPerPercent);
+
+        int escapement = 0;
+        if (!m_paint.timeLocation() && speed > 0) {
+            escapement = RoundToInt(std::atan(m_g.SlopeFactor / speed) * 1800.0 / M_PI);
+            if (m_d == 1)
+                escapement = -escapement;
+        }
+        DrawRotatedLabel(m_p, font, x, y, text, m_d == 0 ? HAlign::Left : HAlign::Right,
+                         escapement);
+        if (y > m_g.Plot.top() && y < m_paint.plotBottom())
+            labels.push_back({y, height, true, true});
+    }
+
+    TDiagramPaint &m_paint;
+    QPainter &m_p;
+    const TDiagramGeometry &m_g;
+    int m_kind;
+    int m_d;
+    bool m_fill;
+    QPen m_startPen;
+    QPen m_endPen;
+};
+
+} // namespace
+
+void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill)
+{
+    if (!paint.directionHasTraffic(direction))
+        return;
+    if (kind == AllClippedBand
+        && !paint.Artery.ArterialParms.ShowClipBand[static_cast<std::size_t>(direction)])
+        return;
+    TBandPainter(paint, kind, direction, fill).draw();
+}
+
+} // namespace korva

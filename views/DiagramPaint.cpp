@@ -1,0 +1,37 @@
+#include "views/DiagramPaint.h"
+
+#include <cmath>
+
+namespace korva {
+
+int RoundToInt(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+TDiagramPaint::TDiagramPaint(QPainter &painter, const TPaintTarget &target,
+                             TDiagramArterial &artery, const TNetwork &network,
+                             const TPreferences &prefs)
+    : Painter(painter)
+    , Target(target)
+    , Artery(artery)
+    , Network(network)
+    , Prefs(prefs)
+    , Layout(prefs.Layout)
+    , Geometry(ComputeDiagramGeometry(target, artery, network, prefs))
+    , Labels(artery.intersections().size())
+{
+    for (std::size_t i = 0; i < Fonts.size(); ++i) {
+        TLabelFont &font = Fonts[i];
+        font.Font = DiagramQFont(artery.DiagramParms.Fonts[i], Geometry.PpiY);
+        font.Color = color(ColorDiagramTitle + static_cast<int>(i));
+        font.Metrics.emplace(font.Font, painter.device());
+    }
+}
+
+int TDiagramPaint::yOfSeconds(double seconds) const
+{
+    return plotBottom() - RoundToInt(seconds * Geometry.PixelsPerSecond);
+}
+
+} // namespace korva

@@ -1,0 +1,87 @@
+#pragma once
+
+// What the layers of one paint share: the surface, the artery with its
+// network and preferences, the geometry, the fonts and the labels placed so
+// far beside each intersection.
+
+#include "model/Network.h"
+#include "model/Preferences.h"
+#include "views/DiagramGeometry.h"
+#include "views/DiagramStyle.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace korva {
+
+// One label drawn beside an intersection line, by its vertical centre.
+struct TSplitTextRecord
+{
+    int Y = -1; // -1: not drawn
+    int Height = 0;
+    bool Drawn = false;
+    bool BandLabel = false;
+};
+using TSplitTextRecordArray = std::vector<TSplitTextRecord>;
+
+enum LabelSide : int { LeftOfLine = 0, RightOfLine = 1 };
+
+// A diagram font with its colour and metrics.
+struct TLabelFont
+{
+    QFont Font;
+    QColor Color;
+    std::optional<QFontMetricsF> Metrics;
+};
+
+class TDiagramPaint
+{
+public:
+    TDiagramPaint(QPainter &painter, const TPaintTarget &target, TDiagramArterial &artery,
+                  const TNetwork &network, const TPreferences &prefs);
+
+    QPainter &Painter;
+    const TPaintTarget &Target;
+    TDiagramArterial &Artery;
+    const TNetwork &Network;
+    const TPreferences &Prefs;
+    const TLayoutSettings &Layout;
+    TDiagramGeometry Geometry;
+    std::array<TLabelFont, 4> Fonts; // by DiagramFontIndex
+    // Per intersection, the labels left and right of its line.
+    std::vector<std::array<TSplitTextRecordArray, 2>> Labels;
+
+    QColor color(int region) const { return DiagramColor(Prefs.Colors, region); }
+    const IntersectionLink &intersection(std::size_t i) const { return *Artery.intersections()[i]; }
+    std::size_t count() const { return Artery.intersections().size(); }
+    double cycle() const { return Network.Parameters.CycleLength; }
+    bool timeLocation() const { return Artery.DiagramParms.DiagramType == DtTimeLocation; }
+    bool platoonProgression() const
+    {
+        return Artery.DiagramParms.DiagramType == DtPlatoonProgression;
+    }
+    bool directionHasTraffic(int d) const { return Artery.ArterialParms.OneWay != d; }
+
+    // The y of a time above the plot's bottom edge.
+    int yOfSeconds(double seconds) const;
+    int plotBottom() const { return Geometry.Plot.top() + Geometry.Plot.height(); }
+    int pageRight() const { return Geometry.Page.left() + Geometry.Page.width(); }
+    int pageBottom() const { return Geometry.Page.top() + Geometry.Page.height(); }
+    int plotRight() const { return Geometry.Plot.left() + Geometry.Plot.width(); }
+};
+
+int RoundToInt(double value);
+
+// The layers, each painting one part of the diagram.
+void DrawTitle(TDiagramPaint &paint);
+void DrawNameRows(TDiagramPaint &paint);
+void DrawTimingBars(TDiagramPaint &paint, std::size_t intersection);
+void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill);
+void DrawCycleLines(TDiagramPaint &paint);
+void DrawTimeMarks(TDiagramPaint &paint);
+
+} // namespace korva

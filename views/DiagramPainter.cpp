@@ -1,0 +1,86 @@
+#include "views/DiagramPainter.h"
+
+#include "timing/Bands.h"
+#include "views/DiagramPaint.h"
+
+namespace korva {
+
+namespace {
+
+// Each layer paints inside its own clip, within whatever clip the caller set.
+class TClipScope
+{
+public:
+    TClipScope(QPainter &painter, const QRect &rect)
+        : m_painter(painter)
+    {
+        m_painter.save();
+        m_painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    ~TClipScope() { m_painter.restore(); }
+    TClipScope(const TClipScope &) = delete;
+    TClipScope &operator=(const TClipScope &) = delete;
+
+private:
+    QPainter &m_painter;
+};
+
+void ComputeBands(const TNetwork &network, TDiagramArterial &artery, const TPreferences &prefs)
+{
+    for (int kind : {OrdinaryBand, AllClippedBand})
+        for (int d = 0; d < 2; ++d)
+            ComputeBandSet(network, artery, d, kind, prefs.Layout);
+}
+
+void DrawPlot(TDiagramPaint &paint)
+{
+    const TDiagramGeometry &g = paint.Geometry;
+    {
+        const TClipScope band(paint.Painter,
+                              QRect(g.Page.left(), g.Plot.top(), g.Page.width(), g.Plot.height()));
+        if (!paint.platoonProgression() && paint.Layout.FillGreenBand)
+            for (int d = 0; d < 2; ++d)
+                DrawBandSet(paint, OrdinaryBand, d, true);
+        for (std::size_t i = 0; i < paint.count(); ++i)
+            DrawTimingBars(paint, i);
+    }
+    {
+        const TClipScope page(paint.Painter, g.Page);
+        DrawCycleLines(paint);
+        DrawTimeMarks(paint);
+    }
+    const TClipScope plot(paint.Painter, g.Plot);
+    // The flows of a platoon-progression diagram take the place of its
+    // green-band edges.
+    if (!paint.platoonProgression())
+        for (int d = 0; d < 2; ++d)
+            DrawBandSet(paint, OrdinaryBand, d, false);
+    for (int d = 0; d < 2; ++d)
+        DrawBandSet(paint, AllClippedBand, d, false);
+}
+
+} // namespace
+
+TDiagramGeometry DrawDiagram(QPainter &painter, const TPaintTarget &target,
+                             TDiagramArterial &artery, const TNetwork &network,
+                             const TPreferences &prefs)
+{
+    ComputeBands(network, artery, prefs);
+    TDiagramPaint paint(painter, target, artery, network, prefs);
+
+    painter.save();
+    const QColor background = paint.color(ColorBackground);
+    painter.fillRect(paint.Geometry.Page, background);
+    painter.setBackground(background);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (paint.count() > 0) {
+        DrawNameRows(paint);
+        DrawTitle(paint);
+        DrawPlot(paint);
+    }
+    painter.restore();
+    return paint.Geometry;
+}
+
+} // namespace korva

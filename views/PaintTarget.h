@@ -1,0 +1,32 @@
+#pragma once
+
+// What a diagram is painted for: the surface's pixels per inch and the
+// kind of surface, which decide margins, zoom and the drawing of glyphs.
+
+#include <QDateTime>
+#include <QSizeF>
+
+namespace korva {
+
+struct TPaintTarget
+{
+    double PpiX = 96;
+    double PpiY = 96;
+    // The diagram window: margins 0 and ZoomPercent applies.
+    bool ApplyZoom = false;
+    int ZoomPercent = 100;
+    // A picture (SVG) recorder: never zoomed.
+    bool Picture = false;
+    bool Printer = false;
+    // A plotter draws bars as lines instead of filled rectangles.
+    bool FillsShapes = true;
+    // The printer page, for CenterDiagramOnPage; empty: the artery's margins.
+    QSizeF PageInches;
+    // Shown in the title; invalid: the current time.
+    QDateTime Now;
+    // Pages of a diagram wider than one page (name clamping at the edges).
+    bool FirstPage = true;
+    bool LastPage = true;
+};
+
+} // namespace korva

@@ -1,0 +1,33 @@
+#pragma once
+
+// Label text at an anchor point, aligned the ways the diagram needs.
+
+#include "views/DiagramPaint.h"
+
+namespace korva {
+
+enum class HAlign { Left, Right, Center };
+enum class VAlign { Top, Bottom, Baseline, Center };
+
+struct TTextBox
+{
+    double Left = 0;
+    double Width = 0;
+};
+
+// Draws text in a label font (its colour, transparent unless an opaque
+// background is given) and answers where it went.
+TTextBox DrawLabel(QPainter &painter, const TLabelFont &font, double x, double y,
+                   const QString &text, HAlign h, VAlign v,
+                   const QColor &opaqueBackground = QColor());
+
+// The same text rotated counter-clockwise by tenths of a degree about the
+// anchor, vertically centred on it.
+void DrawRotatedLabel(QPainter &painter, const TLabelFont &font, double x, double y,
+                      const QString &text, HAlign h, int escapement);
+
+double TextWidth(const TLabelFont &font, const QString &text);
+// Height of a line of the font (ascent plus descent).
+int TextHeight(const TLabelFont &font);
+
+} // namespace korva
