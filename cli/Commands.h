@@ -34,5 +34,6 @@ void AddDumpCommand(CLI::App &app, TCliContext &context);
 void AddSaveCommand(CLI::App &app, TCliContext &context);
 void AddPrefsCommand(CLI::App &app, TCliContext &context);
 void AddTimingCommands(CLI::App &app, TCliContext &context);
+void AddRenderCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     korva::AddSaveCommand(app, context);
     korva::AddPrefsCommand(app, context);
     korva::AddTimingCommands(app, context);
+    korva::AddRenderCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -204,8 +204,6 @@ private:
         const LabelSide side = m_d == 0 ? RightOfLine : LeftOfLine;
         const int x = m_g.IntersectionX[pair.From] + sign * (m_g.BarWidth + m_g.BarGap);
         TSplitTextRecordArray &labels = m_paint.Labels[pair.From][side];
-        const int height = TextHeight(font);
-        const int y = FreeLabelY(labels, wanted, height, 100.0 * m_g.PixelsPerPercent);
 
         int escapement = 0;
         if (!m_paint.timeLocation() && speed > 0) {
@@ -213,10 +211,18 @@ private:
             if (m_d == 1)
                 escapement = -escapement;
         }
+        // Rotated along the band, the text climbs away from the line: its
+        // vertical extent is what must stay clear of the other labels.
+        const double angle = std::abs(escapement) * M_PI / 1800.0;
+        const int rise = RoundToInt(TextWidth(font, text) * std::sin(angle));
+        const int span = RoundToInt(TextHeight(font) * std::cos(angle)) + rise;
+        const int centre =
+            FreeLabelY(labels, wanted - rise / 2, span, 100.0 * m_g.PixelsPerPercent);
+        const int y = centre + rise / 2;
         DrawRotatedLabel(m_p, font, x, y, text, m_d == 0 ? HAlign::Left : HAlign::Right,
                          escapement);
         if (y > m_g.Plot.top() && y < m_paint.plotBottom())
-            labels.push_back({y, height, true, true});
+            labels.push_back({centre, span, true, true});
     }
 
     TDiagramPaint &m_paint;

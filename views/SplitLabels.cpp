@@ -128,7 +128,7 @@ void DrawOffsetLabel(TDiagramPaint &paint, std::size_t intersection, double ownC
     QPainter &p = paint.Painter;
     p.setPen(QPen(font.Color, g.LineWidthVertical, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawLine(inner, y, outer, y);
-    DrawLabel(p, font, outer + sign, y,
+    DrawLabel(p, font, outer + sign * (g.BarGap + 1), y,
               OffsetText(x.Offset, ownCycle, paint.Prefs, paint.Layout.LabelOffsetWithLetter),
               left ? HAlign::Right : HAlign::Left, VAlign::Center);
     paint.Labels[intersection][left ? LeftOfLine : RightOfLine].push_back(
