@@ -1,0 +1,131 @@
+#include "Diagram.h"
+
+#include "DiagramSurface.h"
+#include "model/Enums.h"
+#include "model/Text1252.h"
+
+#include <QCloseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace korva {
+
+namespace {
+
+// Rounds halves to the even neighbour.
+long long RoundEven(double value)
+{
+    return std::llrint(value);
+}
+
+} // namespace
+
+int ZoomIndexFor(int percent, bool toFit)
+{
+    if (toFit)
+        return 0;
+    for (int index = 1; index < ZoomCount; ++index) {
+        if (ZoomPercent(index) == percent)
+            return index;
+    }
+    return -1;
+}
+
+TDiagramForm::TDiagramForm(TDiagramArterial &artery, const TNetwork &network,
+                           const TPreferences &prefs, QWidget *parent)
+    : QWidget(parent)
+    , m_artery(artery)
+{
+    setObjectName(QStringLiteral("TDiagramForm"));
+    setWindowTitle(QString::fromStdString(Cp1252ToUtf8(artery.ArterialParms.DiagramName)));
+
+    m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setWidgetResizable(false);
+    m_surface = new TDiagramSurface(artery, network, prefs);
+    m_surface->resize(m_surface->diagramSize(artery.ScalingFactor));
+    m_scrollBox->setWidget(m_surface);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollBox);
+}
+
+void TDiagramForm::SetScalingFactor(int percent)
+{
+    if (percent <= 0)
+        return;
+    SetSelectionState(SSNothing);
+    m_artery.ScalingFactor = percent;
+    m_surface->resize(m_surface->diagramSize(percent));
+    m_surface->update();
+}
+
+void TDiagramForm::SetScaleToFit(bool on)
+{
+    m_artery.ScaleToFit = on;
+    const DiagramParmRecord &d = m_artery.DiagramParms;
+    if (on && d.Width > 0 && d.Height > 0)
+        SetScalingFactor(fitPercent());
+}
+
+int TDiagramForm::fitPercent() const
+{
+    const DiagramParmRecord &d = m_artery.DiagramParms;
+    const long long a = RoundEven(m_surface->logicalDpiX() * static_cast<double>(d.Width) + 0.5);
+    const long long c = RoundEven(m_surface->logicalDpiY() * static_cast<double>(d.Height) + 0.5);
+    const QSize client = m_scrollBox->maximumViewportSize();
+    const long long across = (client.width() * 100LL - a + 1) / a;
+    const long long down = (client.height() * 100LL - c + 1) / c;
+    return static_cast<int>(std::clamp(std::min(across, down), 2LL, 65535LL));
+}
+
+void TDiagramForm::ApplyZoomIndex(int index)
+{
+    const int percent = ZoomPercent(index);
+    if (percent <= 0) {
+        SetScaleToFit(true);
+        return;
+    }
+    m_artery.ScaleToFit = false;
+    SetScalingFactor(percent);
+}
+
+int TDiagramForm::zoomIndex() const
+{
+    return ZoomIndexFor(m_artery.ScalingFactor, m_artery.ScaleToFit);
+}
+
+void TDiagramForm::SetSelectionState(SelectionStateIndex state)
+{
+    const bool wasIntersection = m_artery.SelectionState == SSIntersection;
+    m_artery.SelectionState = state;
+    if (wasIntersection != (state == SSIntersection))
+        emit intersectionSelected(state == SSIntersection);
+}
+
+void TDiagramForm::Repaint()
+{
+    SetSelectionState(SSNothing);
+    m_surface->update();
+}
+
+void TDiagramForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_artery.ScaleToFit)
+        SetScaleToFit(true);
+}
+
+void TDiagramForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closeAllowed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace korva

@@ -1,0 +1,64 @@
+#pragma once
+
+// The window of one artery: its diagram on a painting surface inside a
+// scroll box, at the artery's zoom. The network owns the artery; the window
+// shows it and keeps its run-time zoom (ScalingFactor, ScaleToFit) in it.
+
+#include "model/Network.h"
+#include "model/Preferences.h"
+
+#include <QWidget>
+
+class QScrollArea;
+
+namespace korva {
+
+class TDiagramSurface;
+
+// The zoom box item for a zoom: 0 ("To Fit") when fitting, else the item of
+// the percentage, or -1 when no item has it.
+int ZoomIndexFor(int percent, bool toFit);
+
+class TDiagramForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TDiagramForm(TDiagramArterial &artery, const TNetwork &network, const TPreferences &prefs,
+                 QWidget *parent = nullptr);
+
+    TDiagramArterial &artery() const { return m_artery; }
+    TDiagramSurface *surface() const { return m_surface; }
+
+    // Zoom in percent of true size; 0 or less is ignored.
+    void SetScalingFactor(int percent);
+    // Fits the whole diagram into the window while set.
+    void SetScaleToFit(bool on);
+    // An item of the zoom list: 0 fits, any other sets its percentage.
+    void ApplyZoomIndex(int index);
+    // The zoom list item of the current zoom (see ZoomIndexFor).
+    int zoomIndex() const;
+
+    void SetSelectionState(SelectionStateIndex state);
+    // Deselects, then repaints.
+    void Repaint();
+
+    // The window closes only when its artery leaves the document.
+    void allowClose() { m_closeAllowed = true; }
+
+signals:
+    void intersectionSelected(bool selected);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int fitPercent() const;
+
+    TDiagramArterial &m_artery;
+    QScrollArea *m_scrollBox = nullptr;
+    TDiagramSurface *m_surface = nullptr;
+    bool m_closeAllowed = false;
+};
+
+} // namespace korva

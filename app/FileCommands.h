@@ -1,0 +1,64 @@
+#pragma once
+
+// The File menu: open, save, save as, close, the recently-used files and
+// exit. The handlers keep the names of the commands.
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace korva {
+
+class TKORVAMainMDI;
+class TRecentFiles;
+
+class TFileCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFileCommands(TKORVAMainMDI &main);
+
+    void addTo(QMenuBar *menuBar, QToolBar *toolBar);
+    void refreshState(bool net, bool empty);
+
+    TRecentFiles &recentFiles() { return *m_recent; }
+
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void FileCloseExecute();
+    void FileExitExecute();
+
+    // Opens a named file in place of the document; false when it stays.
+    bool OpenFile(const QString &path);
+    // Writes the document under its name (asking for one when it has none);
+    // false when nothing was written.
+    bool Save();
+    // Asks for a name and a kind, then writes the document.
+    bool SaveAs();
+
+    QAction *FileOpen = nullptr;
+    QAction *FileSave = nullptr;
+    QAction *FileSaveAs = nullptr;
+    QAction *FileClose = nullptr;
+    QAction *FileExit = nullptr;
+
+private:
+    QAction *makeAction(const char *name, const QString &caption);
+    bool writeDocument(const QString &path, int version);
+    void rememberFolder(const QString &path);
+    void setStartFolders();
+
+    TKORVAMainMDI &m_main;
+    TRecentFiles *m_recent = nullptr;
+    QMenu *m_reopenMenu = nullptr;
+    QMenu *m_openDropDown = nullptr;
+    QString m_openFolder;
+    QString m_saveFolder;
+};
+
+} // namespace korva

@@ -1,0 +1,34 @@
+#pragma once
+
+// The desktop program's answers to the core's questions: message boxes with
+// the question's text, kind and buttons, and a small dialog of radio buttons
+// for a choice.
+
+#include "model/Prompter.h"
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace korva {
+
+class TMessagePrompter : public TPrompter
+{
+public:
+    explicit TMessagePrompter(QWidget *parent);
+
+    TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons,
+                int helpTopic = 0) override;
+    int choose(const TChoice &choice) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// A message's text for a message box: "\r\n" and a lone "\r" become line breaks.
+QString MessageBoxText(const std::string &text);
+
+QMessageBox::Icon MessageBoxIcon(TMessageKind kind);
+
+} // namespace korva
