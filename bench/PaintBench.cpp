@@ -1,0 +1,170 @@
+// Painting a diagram window full of a long artery: 30 signals at 1920 x 1080
+// pixels (a 20 x 11.25 inch diagram at 96 ppi, no margins), four cycles of
+// 100 s shown, every label on. The signals take turns at four phasings (no
+// protected lefts, leading lefts, lead/lag lefts, a leading pedestrian
+// phase), links of 400 to 1,300 ft at 30 to 45 mph, offsets progressed for
+// the forward direction and bands tapered from the first signal on.
+
+#include "model/Defaults.h"
+#include "model/Scales.h"
+#include "timing/Bands.h"
+#include "views/DiagramPainter.h"
+#include "views/DiagramStyle.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace korva;
+
+constexpr int SignalCount = 30;
+constexpr float NetworkCycle = 100.0f;
+
+void SetMovement(IntersectionRecord &x, int approach, int movement, float split)
+{
+    MovementRecord &m = x.Approaches[static_cast<std::size_t>(approach)]
+                            .Movements[static_cast<std::size_t>(movement)];
+    m.Split = split;
+    m.SplitYellow = 3.5f;
+    m.SplitRed = 1.0f;
+    m.StartUpLostTime = 2.0f;
+    m.ClearanceLostTime = 2.0f;
+}
+
+void SetPhasing(IntersectionRecord &x, int pattern)
+{
+    for (ApproachRecord &a : x.Approaches) {
+        a.LeftPhaseSeq = LpNone;
+        a.PedPhaseSeq = LpNone;
+        for (MovementRecord &m : a.Movements)
+            m = MovementRecord {};
+    }
+    float through = 60.0f;
+    switch (pattern) {
+    case 1: // both arterial lefts lead
+        x.Approaches[0].LeftPhaseSeq = LpLead;
+        x.Approaches[1].LeftPhaseSeq = LpLead;
+        SetMovement(x, 0, MvLeft, 12.0f);
+        SetMovement(x, 1, MvLeft, 12.0f);
+        through = 48.0f;
+        break;
+    case 2: // lead/lag on the artery
+        x.Approaches[0].LeftPhaseSeq = LpLead;
+        x.Approaches[1].LeftPhaseSeq = LpLag;
+        SetMovement(x, 0, MvLeft, 10.0f);
+        SetMovement(x, 1, MvLeft, 10.0f);
+        through = 50.0f;
+        break;
+    case 3: // a leading pedestrian phase on the artery
+        x.Approaches[0].PedPhaseSeq = LpLead;
+        SetMovement(x, 0, MvPedestrian, 10.0f);
+        through = 50.0f;
+        break;
+    default:
+        break;
+    }
+    SetMovement(x, 0, MvThrough, through);
+    SetMovement(x, 1, MvThrough, through);
+    SetMovement(x, 2, MvThrough, 40.0f);
+    SetMovement(x, 3, MvThrough, 40.0f);
+}
+
+struct TBenchArtery
+{
+    TNetwork Network;
+    TPreferences Prefs;
+    TDiagramArterial *Artery = nullptr;
+};
+
+void Build(TBenchArtery &b, int diagramType)
+{
+    b.Prefs.Layout.ShowDistances = true;
+    b.Prefs.Layout.ShowTravelTimes = true;
+    b.Prefs.Layout.SecondsPerMinorMark = 2;
+    ResetNetwork(b.Network);
+    b.Network.Parameters.CycleLength = NetworkCycle;
+    b.Artery = &NewArtery(b.Network, b.Prefs);
+    DiagramParmRecord &parms = b.Artery->DiagramParms;
+    parms.DiagramType = static_cast<std::uint8_t>(diagramType);
+    parms.Width = 20.0f;
+    parms.Height = 11.25f;
+    parms.AutoVScale = 3; // four cycles
+    AddNewIntersections(b.Network, *b.Artery, SignalCount, b.Prefs);
+    double travelled = 0;
+    for (int i = 0; i < SignalCount; ++i) {
+        IntersectionLink &x = *b.Artery->intersections()[static_cast<std::size_t>(i)];
+        SetPhasing(x, i % 4);
+        x.Distance = 400.0f + static_cast<float>((i * 370) % 900);
+        const float speed = 30.0f + static_cast<float>((i * 5) % 20);
+        x.Approaches[0].Speed = x.Approaches[1].Speed = speed;
+        if (i > 0)
+            travelled += TravelTimeConstant * x.Distance / speed;
+        x.Offset = static_cast<float>(std::fmod(travelled, NetworkCycle) * 100.0 / NetworkCycle);
+        x.IntersectName = "Cross Street " + std::to_string(i + 1);
+        for (int d = 0; d < 2; ++d) {
+            ResetBandOffsets(x, NetworkCycle, d);
+            ResetBandWidths(x, NetworkCycle, d);
+        }
+    }
+    RecomputeVerticalScale(b.Network, *b.Artery, b.Prefs);
+    RecomputeHorizontalScale(*b.Artery, b.Prefs, TextWidthInches);
+}
+
+void PaintWindow(benchmark::State &state, int diagramType)
+{
+    TBenchArtery b;
+    Build(b, diagramType);
+    TPaintTarget window;
+    window.ApplyZoom = true;
+    window.ZoomPercent = 100;
+    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != QSize(1920, 1080)) {
+        state.SkipWithError("the window is not 1920 x 1080");
+        return;
+    }
+    for (auto _ : state) {
+        QPainter painter(&image);
+        benchmark::DoNotOptimize(DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs));
+    }
+}
+
+void BM_PaintTimeSpace(benchmark::State &state)
+{
+    PaintWindow(state, DtTimeSpace);
+}
+BENCHMARK(BM_PaintTimeSpace)->Unit(benchmark::kMillisecond);
+
+void BM_PaintTimeLocation(benchmark::State &state)
+{
+    PaintWindow(state, DtTimeLocation);
+}
+BENCHMARK(BM_PaintTimeLocation)->Unit(benchmark::kMillisecond);
+
+void BM_Geometry(benchmark::State &state)
+{
+    TBenchArtery b;
+    Build(b, DtTimeSpace);
+    TPaintTarget window;
+    window.ApplyZoom = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeDiagramGeometry(window, *b.Artery, b.Network, b.Prefs));
+}
+BENCHMARK(BM_Geometry)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
