@@ -36,6 +36,19 @@ TPaintTarget Screen96()
     return TPaintTarget {};
 }
 
+// Pixels of the split and offset colour, or of its blend into white at the
+// edges of the text, in a rectangle.
+int OliveIn(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor p(Pixel(image, x, y));
+            n += std::abs(p.red() - p.green()) < 8 && p.blue() + 40 < p.red() && p.red() < 230;
+        }
+    return n;
+}
+
 class TimingBarsPaint : public ::testing::Test
 {
 protected:
@@ -185,19 +198,6 @@ protected:
     }
 };
 
-// Pixels of the split and offset colour, or of its blend into white at the
-// edges of the text, in a rectangle.
-int OliveIn(const QImage &image, const QRect &rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor p(Pixel(image, x, y));
-            n += std::abs(p.red() - p.green()) < 8 && p.blue() + 40 < p.red() && p.red() < 230;
-        }
-    return n;
-}
-
 TEST_F(OffsetLabelPaint, ZeroOffsetSitsAtTheTopOfTheFirstCycle)
 {
     c->at(0).Offset = 0.0f;
@@ -233,6 +233,66 @@ TEST_F(OffsetLabelPaint, NoOffsetsWhenTheyAreNotShown)
     c->at(0).Offset = 50.0f;
     const QImage image = paint();
     EXPECT_EQ(Pixel(image, 572, YAt(40)), White);
+}
+
+TEST_F(TimingBarsPaint, PlotterDrawsBarsAsLines)
+{
+    TPaintTarget plotter;
+    plotter.FillsShapes = false;
+    const QImage image = PaintCase(*c, plotter);
+    // One line a bar gap each side of the line at x = 576.
+    EXPECT_EQ(Pixel(image, 574, YAt(70)), White);
+    EXPECT_EQ(Pixel(image, 575, YAt(70)), Red);
+    EXPECT_EQ(Pixel(image, 576, YAt(70)), White);
+    EXPECT_EQ(Pixel(image, 577, YAt(70)), Red);
+    EXPECT_EQ(Pixel(image, 575, YAt(40)), Green);
+}
+
+// Split labels beside the bars: the forward through split (20 s to 60 s)
+// is labelled at 40 s (y = 580) left of the line, the reverse one right of
+// it; the cross street's split (60 s to 100 s) at 80 s (y = 484).
+class SplitLabelPaint : public TimingBarsPaint
+{
+protected:
+    void SetUp() override
+    {
+        TimingBarsPaint::SetUp();
+        c->Prefs.Layout.ShowSplits = true;
+    }
+    static QRect LeftOfLine(int baseline) { return QRect(500, baseline - 10, 72, 11); }
+    static QRect RightOfLine(int baseline) { return QRect(580, baseline - 10, 72, 11); }
+};
+
+TEST_F(SplitLabelPaint, ArterialSplitsOnTheirSideInEveryCycle)
+{
+    const QImage image = paint();
+    EXPECT_GT(OliveIn(image, LeftOfLine(580)), 10);
+    EXPECT_GT(OliveIn(image, RightOfLine(580)), 10);
+    EXPECT_GT(OliveIn(image, LeftOfLine(388)), 10); // 100 s to 140 s
+    // The cross street's splits only when asked for.
+    EXPECT_EQ(OliveIn(image, LeftOfLine(484)), 0);
+}
+
+TEST_F(SplitLabelPaint, CrossStreetSplitsWhenAskedFor)
+{
+    c->Prefs.Layout.ShowCrossStreetSplits = true;
+    const QImage image = paint();
+    EXPECT_GT(OliveIn(image, LeftOfLine(484)), 10);
+    EXPECT_GT(OliveIn(image, RightOfLine(484)), 10);
+}
+
+TEST_F(SplitLabelPaint, SplitsJustOnce)
+{
+    c->Prefs.Layout.ShowSplitsJustOnce = true;
+    const QImage image = paint();
+    EXPECT_GT(OliveIn(image, LeftOfLine(580)), 10);
+    EXPECT_EQ(OliveIn(image, LeftOfLine(388)), 0);
+}
+
+TEST_F(SplitLabelPaint, NoSplitsWhenTheyAreNotShown)
+{
+    c->Prefs.Layout.ShowSplits = false;
+    EXPECT_EQ(OliveIn(paint(), LeftOfLine(580)), 0);
 }
 
 TEST(TimingBarsPaintAt600, BarsAreTenPixelsWide)
