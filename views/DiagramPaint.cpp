@@ -6,6 +6,13 @@ namespace korva {
 
 int RoundToInt(double value)
 {
+    // Far outside any surface; also what the infinities of a zero speed or
+    // cycle in a damaged file come to.
+    constexpr double limit = 1.0e7;
+    if (!(value > -limit))
+        return -static_cast<int>(limit);
+    if (!(value < limit))
+        return static_cast<int>(limit);
     return static_cast<int>(std::lround(value));
 }
 

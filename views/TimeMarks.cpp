@@ -2,6 +2,7 @@
 
 #include "views/DiagramPaint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korva {
@@ -16,9 +17,9 @@ QPen GeometricPen(const QColor &color, int width, Qt::PenStyle style)
 // A mark every step seconds from the plot's bottom edge up to the top.
 template<class Mark> void ForEachMark(const TDiagramGeometry &g, double step, Mark mark)
 {
-    if (!(step > 0))
+    if (!(step > 0) || !(g.PixelsPerSecond > 0))
         return;
-    const double end = g.SecondsShown + g.SecondsPerPixel;
+    const double end = std::min(g.SecondsShown + g.SecondsPerPixel, 1.0e6);
     for (int i = 0;; ++i) {
         const double s = i * step;
         if (!(s < end))
@@ -61,7 +62,9 @@ void DrawCycleLines(TDiagramPaint &paint)
     const bool grid = paint.Layout.TimeMarker == 1;
     paint.Painter.setPen(GeometricPen(paint.color(ColorTimeMarkers), g.LineWidthVertical,
                                       grid ? Qt::SolidLine : Qt::DashLine));
-    const double end = g.PercentShown + 1.0 / g.PixelsPerPercent;
+    if (!(g.PixelsPerPercent > 0))
+        return;
+    const double end = std::min(g.PercentShown + 1.0 / g.PixelsPerPercent, 1.0e6);
     for (int c = 0; c < end; c += 100) {
         const int y = paint.plotBottom() - RoundToInt(c * g.PixelsPerPercent);
         paint.Painter.drawLine(g.Page.left(), y, paint.pageRight() - 1, y);

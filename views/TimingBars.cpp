@@ -13,6 +13,9 @@ namespace korva {
 
 namespace {
 
+// Enough for any scale a diagram can have; ends the loop on a damaged file.
+constexpr int MaxElements = 100000;
+
 // The forward bar runs ring half 0 and then the side street's ring half
 // that continues it; the reverse bar ring halves 1 and 3.
 struct TBarSequence
@@ -116,7 +119,9 @@ private:
         if (!(m_g.Page.left() < place.BarLeft && place.BarLeft <= m_paint.pageRight()))
             return;
         const TBarSequence sequence = BarSequence(m_x, place.Direction);
-        if (sequence.Count == 0 || !(sequence.Total > 0.0f))
+        // A zero cycle (a damaged file) has nothing to show.
+        if (sequence.Count == 0 || !(sequence.Total > 0.0f) || !(m_ownCycle > 0)
+            || !(m_pixelsPerOwnPercent > 0))
             return;
         const double shift = m_paint.timeLocation()
             ? TimeLocationShift(m_paint, m_index, place.Direction, m_ownCycle)
@@ -131,7 +136,7 @@ private:
         int lower = yOf(t);
         std::size_t i = FirstElement(sequence);
         // The bar starts a cycle below the plot and climbs to its top.
-        while (t <= m_ownPercentShown) {
+        for (int guard = 0; t <= m_ownPercentShown && guard < MaxElements; ++guard) {
             const TSequenceElement &e = sequence.Items[i];
             const int upper = yOf(t + e.Duration);
             drawElement(place, e, upper, lower);

@@ -133,5 +133,25 @@ TEST(DiagramPaint, ReturnsTheGeometryOfThePaint)
     EXPECT_EQ(painted.IntersectionX, computed.IntersectionX);
 }
 
+TEST(DiagramPaint, DamagedValuesPaintWithoutHanging)
+{
+    // A damaged file: no cycle, no speed, no scales.
+    auto c = MakePaintCase({150.0f, 500.0f, 1000.0f});
+    c->Network.Parameters.CycleLength = 0.0f;
+    c->at(1).Approaches[0].Speed = 0.0f;
+    c->Artery->DiagramParms.VScale = 0.0f;
+    c->Artery->DiagramParms.HScale = 0.0f;
+    c->Prefs.Layout.ShowSplits = true;
+    c->Prefs.Layout.OffsetPosition = OffsetNextToReferencePt;
+    c->Artery->DiagramParms.DiagramType = DtTimeLocation;
+    TDiagramGeometry g;
+    PaintCase(*c, TPaintTarget {}, &g);
+    EXPECT_EQ(g.Page, QRect(96, 96, 864, 624));
+    c->Artery->DiagramParms.DiagramType = DtTimeSpace;
+    c->Network.Parameters.CycleLength = 80.0f;
+    PaintCase(*c, TPaintTarget {}, &g);
+    EXPECT_EQ(g.IntersectionX.size(), 3u);
+}
+
 } // namespace
 } // namespace korva::test

@@ -142,9 +142,11 @@ TEST_F(TimingBarsPaint, NoTrafficDirectionHasNoBar)
     c->Artery->ArterialParms.OneWay = 1;
     const QImage image = paint();
     EXPECT_EQ(Pixel(image, 574, YAt(70)), Red);
-    for (int y = PlotTop; y < PlotBottom; ++y)
-        if (!OnCycleLine(y))
+    for (int y = PlotTop; y < PlotBottom; ++y) {
+        if (!OnCycleLine(y)) {
             ASSERT_EQ(Pixel(image, 577, y), White) << "y " << y;
+        }
+    }
 }
 
 TEST_F(TimingBarsPaint, LeadingPedestrianPhaseInItsColour)
