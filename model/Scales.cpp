@@ -22,7 +22,7 @@ float StandardiseScale(float scale)
     return static_cast<float>(k * power);
 }
 
-double PlotHeightInches(const DiagramParmRecord &parms, const TLayoutSettings &layout)
+int NameLineCount(const TLayoutSettings &layout)
 {
     int lines = layout.IntnNamesLines;
     if (layout.OffsetPosition == OffsetsBelowNames)
@@ -31,6 +31,12 @@ double PlotHeightInches(const DiagramParmRecord &parms, const TLayoutSettings &l
         lines += layout.DistanceLines;
     if (layout.ShowTravelTimes)
         lines += layout.TravelTimeLines;
+    return lines;
+}
+
+double PlotHeightInches(const DiagramParmRecord &parms, const TLayoutSettings &layout)
+{
+    const int lines = NameLineCount(layout);
     // A text line is 1.5 times the font size: points / 48 inches.
     const double height = parms.Height - parms.Fonts[TitleFont].FontSize / 48.0
         - parms.Fonts[IntersectionNameFont].FontSize / 48.0 * lines;

@@ -13,6 +13,10 @@ namespace korva {
 // the next power of ten).
 float StandardiseScale(float scale);
 
+// Text rows under a diagram: names, then offsets (when below the names),
+// distances and travel times when shown.
+int NameLineCount(const TLayoutSettings &layout);
+
 // Usable height of the diagram above its name rows, inches.
 double PlotHeightInches(const DiagramParmRecord &parms, const TLayoutSettings &layout);
 

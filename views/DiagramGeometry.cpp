@@ -42,19 +42,6 @@ TMargins MarginsFor(const TPaintTarget &target, const DiagramParmRecord &parms)
     return {parms.LeftMargin, parms.TopMargin};
 }
 
-// Rows below the plot: names, then offsets, distances and travel times.
-int NameLineCount(const TLayoutSettings &layout)
-{
-    int lines = layout.IntnNamesLines;
-    if (layout.OffsetPosition == OffsetsBelowNames)
-        lines += layout.OffsetLines;
-    if (layout.ShowDistances)
-        lines += layout.DistanceLines;
-    if (layout.ShowTravelTimes)
-        lines += layout.TravelTimeLines;
-    return lines;
-}
-
 // A row of text is one and a half times the font size: points / 48 inches.
 double RowInches(const DiagramFont &font)
 {
