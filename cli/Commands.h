@@ -35,5 +35,6 @@ void AddSaveCommand(CLI::App &app, TCliContext &context);
 void AddPrefsCommand(CLI::App &app, TCliContext &context);
 void AddTimingCommands(CLI::App &app, TCliContext &context);
 void AddRenderCommand(CLI::App &app, TCliContext &context);
+void AddCapacityCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -20,6 +20,7 @@ int main(int argc, char **argv)
     korva::AddPrefsCommand(app, context);
     korva::AddTimingCommands(app, context);
     korva::AddRenderCommand(app, context);
+    korva::AddCapacityCommand(app, context);
 
     try {
         app.parse(argc, argv);
