@@ -1,5 +1,6 @@
 // The korva tool, run as a user runs it.
 
+#include "CliFixture.h"
 #include "files/DiagramStream.h"
 #include "model/PreferenceRecords.h"
 #include "settings/SettingsStore.h"
@@ -19,60 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct TRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class KorvaCliTest : public ::testing::Test
+class KorvaCliTest : public TKorvaCliFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / (std::string("korva-cli-")
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path path(const std::string &name) const { return m_dir / name; }
-
-    static std::string Quoted(const std::string &text)
-    {
-        std::string quoted = "'";
-        for (char c : text)
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return quoted + "'";
-    }
-
-    static std::string Slurp(const fs::path &p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    TRun korva(const std::vector<std::string> &args) const
-    {
-        // Each test has a settings folder of its own.
-        std::string command =
-            "XDG_CONFIG_HOME=" + Quoted(path("config").string()) + " " + Quoted(KORVA_EXECUTABLE);
-        for (const std::string &arg : args)
-            command += " " + Quoted(arg);
-        command += " >" + Quoted(path("stdout").string()) + " 2>" + Quoted(path("stderr").string());
-        const int status = std::system(command.c_str());
-        TRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(path("stdout"));
-        run.err = Slurp(path("stderr"));
-        return run;
-    }
-
     // The sample document written as a file; returns its bytes.
     std::string writeSample(const std::string &name, int version = 13, std::size_t cut = 0) const
     {
@@ -84,8 +34,6 @@ protected:
         std::ofstream(path(name), std::ios::binary) << bytes;
         return bytes;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(KorvaCliTest, HelpListsTheCommands)

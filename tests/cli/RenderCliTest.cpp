@@ -1,6 +1,8 @@
 // korva render, run as a user runs it: the files it writes and what it
 // says when it cannot.
 
+#include "CliFixture.h"
+
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
@@ -16,63 +18,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct TRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class RenderCliTest : public ::testing::Test
+class RenderCliTest : public TKorvaCliFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / (std::string("korva-render-")
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path path(const std::string &name) const { return m_dir / name; }
-
     static std::string Example(const std::string &name)
     {
         return (fs::path(KORVA_SOURCE_DIR) / "examples" / name).string();
     }
 
-    static std::string Quoted(const std::string &text)
-    {
-        std::string quoted = "'";
-        for (char c : text)
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return quoted + "'";
-    }
-
-    static std::string Slurp(const fs::path &p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // korva with the default preferences and a settings folder of the test's own.
     TRun render(const std::vector<std::string> &args) const
     {
-        std::string command = "XDG_CONFIG_HOME=" + Quoted(path("config").string()) + " "
-            + Quoted(KORVA_EXECUTABLE) + " --default-prefs render";
-        for (const std::string &arg : args)
-            command += " " + Quoted(arg);
-        command += " >" + Quoted(path("stdout").string()) + " 2>" + Quoted(path("stderr").string());
-        const int status = std::system(command.c_str());
-        TRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(path("stdout"));
-        run.err = Slurp(path("stderr"));
-        return run;
+        std::vector<std::string> all = {"--default-prefs", "render"};
+        all.insert(all.end(), args.begin(), args.end());
+        return korva(all);
     }
 
     // Files of the test's folder other than korva's own output streams.
@@ -94,8 +53,6 @@ protected:
         ASSERT_FALSE(run.err.empty());
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(RenderCliTest, PngHoldsTheDiagramWithItsMarginsAt96PixelsPerInch)
