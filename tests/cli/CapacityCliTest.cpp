@@ -1,37 +1,17 @@
 // korva capacity, run as a user runs it.
 
+#include "CliFixture.h"
 #include "files/DiagramStream.h"
 #include "model/Network.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace korva::test {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One signal, cycle 100 s, through splits 50/50 with lost times 2 + 2 s.
 // Forward: two through lanes (utilisation 1) carrying 100 through and 300
@@ -64,43 +44,14 @@ void WriteSignal(const fs::path &file)
     std::ofstream(file, std::ios::binary) << std::string(out.bytes().begin(), out.bytes().end());
 }
 
-class CapacityCliTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / (std::string("korva-capacity-")
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path path(const std::string &name) const { return m_dir / name; }
-
-    int korva(const std::vector<std::string> &args, std::string &out) const
-    {
-        std::string command =
-            "XDG_CONFIG_HOME=" + Quoted(path("config").string()) + " " + Quoted(KORVA_EXECUTABLE);
-        for (const std::string &arg : args)
-            command += " " + Quoted(arg);
-        command += " >" + Quoted(path("stdout").string()) + " 2>" + Quoted(path("stderr").string());
-        const int status = std::system(command.c_str());
-        out = Slurp(path("stdout"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path m_dir;
-};
+using CapacityCliTest = TKorvaCliFixture;
 
 TEST_F(CapacityCliTest, PrintsLanesVolumesAndBothKindsOfFlow)
 {
     WriteSignal(path("one.Dgm"));
-    std::string out;
-    ASSERT_EQ(korva({"--default-prefs", "capacity", path("one.Dgm").string()}, out), 0)
-        << Slurp(path("stderr"));
-    const json doc = json::parse(out);
+    const TRun run = korva({"--default-prefs", "capacity", path("one.Dgm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json doc = json::parse(run.out);
     EXPECT_EQ(doc["MaxDownStreamSatFlow"], 3800);
     const json &artery = doc["Arteries"][0];
     EXPECT_EQ(artery["MaxDownStreamCapacity"], json::parse("[3800, 3600]"));
@@ -125,9 +76,10 @@ TEST_F(CapacityCliTest, PrintsLanesVolumesAndBothKindsOfFlow)
 
 TEST_F(CapacityCliTest, MissingFileFails)
 {
-    std::string out;
-    EXPECT_NE(korva({"--default-prefs", "capacity", path("none.Dgm").string()}, out), 0);
-    EXPECT_TRUE(out.empty());
+    const TRun run = korva({"--default-prefs", "capacity", path("none.Dgm").string()});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(run.err.empty());
 }
 
 } // namespace
