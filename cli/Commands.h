@@ -36,5 +36,6 @@ void AddPrefsCommand(CLI::App &app, TCliContext &context);
 void AddTimingCommands(CLI::App &app, TCliContext &context);
 void AddRenderCommand(CLI::App &app, TCliContext &context);
 void AddCapacityCommand(CLI::App &app, TCliContext &context);
+void AddLinkCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -21,6 +21,7 @@ int main(int argc, char **argv)
     korva::AddTimingCommands(app, context);
     korva::AddRenderCommand(app, context);
     korva::AddCapacityCommand(app, context);
+    korva::AddLinkCommand(app, context);
 
     try {
         app.parse(argc, argv);
