@@ -100,11 +100,13 @@ bool CopyLinkedValues(const TNetwork &network, const TPreferences &prefs,
         }
         for (int m : {MvThrough, MvLeft, MvLagLeft})
             to.Movements[m] = from.Movements[m];
-        if (everything && parallel) {
-            to.Speed = from.Speed;
+        if (everything) {
             const int b = MappedApproach(source, a, target);
             layout = layout || (b < 2 && LaneLayoutDiffers(from, to));
             to.LaneGroups = from.LaneGroups;
+        }
+        if (everything && parallel) {
+            to.Speed = from.Speed;
             if (a < 2)
                 to.DownStreamCapacity = from.DownStreamCapacity;
         }

@@ -117,6 +117,24 @@ TEST(LinkSharing, CrossingCopiesGiveEachOtherTheirArterialStreets)
     EXPECT_EQ(east.Approaches[2].Movements[MvThrough].SplitPhase, 4);
 }
 
+TEST(CopyLinkedValues, CrossingCopiesShareLanesButNotSpeedOrCapacity)
+{
+    TNetwork network = DirectedArteries({DirEast, DirNorth});
+    IntersectionLink &east = At(network, 1, 1);
+    Mark(east, 0, 4.5f);
+    IntersectionLink &north = At(network, 2, 1);
+
+    EXPECT_TRUE(CopyLinkedValues(network, TPreferences {}, east, north, LinkEverything));
+    const ApproachRecord &eastBound = north.Approaches[3];
+    EXPECT_EQ(eastBound.Movements[MvThrough].SplitYellow, 4.5f);
+    EXPECT_TRUE(eastBound.RightTurnOnRed);
+    EXPECT_EQ(eastBound.LaneGroups[LgThrough].NumOfLanes, 3);
+    EXPECT_EQ(eastBound.Speed, 27.97f);
+    EXPECT_EQ(eastBound.DownStreamCapacity, 0);
+    // The east-bound copy's approach 2 is the north-bound street.
+    EXPECT_EQ(north.Approaches[0].DownStreamCapacity, 1900);
+}
+
 TEST(LinkSharing, ACopyOnAnotherKindOfDiagramIsAuthoritative)
 {
     TNetwork network = DirectedArteries({DirEast, DirWest});
