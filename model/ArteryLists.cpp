@@ -72,6 +72,37 @@ bool DeleteArtery(TNetwork &network, int artery)
     return true;
 }
 
+bool MoveArtery(TNetwork &network, int from, int to)
+{
+    const int count = ArteryCount(network);
+    if (from < 1 || from > count || to < 1 || to > count)
+        return false;
+    if (from == to)
+        return true;
+    // The new number of every old one.
+    std::vector<int> newNumber(static_cast<std::size_t>(count));
+    for (int old = 1; old <= count; ++old) {
+        int n = old;
+        if (old == from)
+            n = to;
+        else if (from < to && old > from && old <= to)
+            n = old - 1;
+        else if (to < from && old >= to && old < from)
+            n = old + 1;
+        newNumber[static_cast<std::size_t>(old - 1)] = n;
+    }
+    RenumberArteries(network, newNumber);
+
+    std::vector<std::unique_ptr<TDiagramArterial>> arteries(static_cast<std::size_t>(count));
+    for (int old = count; old >= 1; --old)
+        arteries[static_cast<std::size_t>(newNumber[static_cast<std::size_t>(old - 1)] - 1)] =
+            network.takeArtery(static_cast<std::size_t>(old - 1));
+    for (auto &artery : arteries)
+        network.appendArtery(std::move(artery));
+    Touch(network);
+    return true;
+}
+
 IntersectionLink &InsertIntersection(TNetwork &network, TDiagramArterial &artery, int position,
                                      const TPreferences &prefs)
 {

@@ -35,6 +35,10 @@ TDiagramArterial &AddArtery(TNetwork &network, const TPreferences &prefs, TPromp
 // nothing changed) for the only artery: the caller closes the document then.
 bool DeleteArtery(TNetwork &network, int artery);
 
+// Moves an artery (1-based) to another place in the list, renumbering links.
+// False, with nothing changed, for numbers out of range.
+bool MoveArtery(TNetwork &network, int from, int to);
+
 // Creates a default intersection at a 1-based position (1 .. count + 1).
 IntersectionLink &InsertIntersection(TNetwork &network, TDiagramArterial &artery, int position,
                                      const TPreferences &prefs);

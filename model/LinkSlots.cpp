@@ -141,6 +141,20 @@ void RenumberForDeletedArtery(TNetwork &network, int artery)
     MarkChanged(network);
 }
 
+void RenumberArteries(TNetwork &network, const std::vector<int> &newNumber)
+{
+    const auto renumbered = [&newNumber](int old) {
+        return old >= 1 && old <= static_cast<int>(newNumber.size())
+            ? newNumber[static_cast<std::size_t>(old - 1)]
+            : old;
+    };
+    ForEachSlot(network, [&](LinkRef &slot, const TDiagramArterial &, const IntersectionLink &) {
+        slot.Artery = static_cast<std::uint16_t>(renumbered(slot.Artery));
+    });
+    network.GPSSync.SynchArtery = renumbered(network.GPSSync.SynchArtery + 1) - 1;
+    MarkChanged(network);
+}
+
 TSavedLinks PrepareStandAloneArtery(TNetwork &network, TDiagramArterial &artery)
 {
     TSavedLinks saved;

@@ -41,6 +41,10 @@ void ShiftIntersectionNumbers(TNetwork &network, int artery, int from, int delta
 // artery, and the artery numbers above it come down by one.
 void RenumberForDeletedArtery(TNetwork &network, int artery);
 
+// After the arteries changed places: newNumber[old - 1] is the new number of
+// artery old; every slot and the GPS synchronisation artery follow.
+void RenumberArteries(TNetwork &network, const std::vector<int> &newNumber);
+
 // Link slots of an artery's intersections, in list order.
 using TSavedLinks = std::vector<std::array<LinkRef, LinkKindCount>>;
 

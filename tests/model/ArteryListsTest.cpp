@@ -298,6 +298,55 @@ TEST(DeleteArtery, TheGPSSynchronisationFollowsItsArtery)
     EXPECT_EQ(network.GPSSync.SynchIntersection, 1);
 }
 
+// Moving artery From to To among four arteries of two intersections, where
+// 1.1, 2.2 and 4.1 share a ring of every kind.
+struct MoveCase
+{
+    int From, To;
+    std::vector<std::string> Order; // the names of the first intersections afterwards
+    LinkRef One, Two, Four; // where 1.1, 2.2 and 4.1 stand afterwards
+};
+
+class MoveArteryRenumbering : public ::testing::TestWithParam<MoveCase>
+{
+};
+
+TEST_P(MoveArteryRenumbering, SlotsFollowTheArteries)
+{
+    const MoveCase c = GetParam();
+    TNetwork network = Arteries({2, 2, 2, 2});
+    for (int kind = 0; kind < LinkKindCount; ++kind)
+        Ring(network, {{1, 1}, {2, 2}, {4, 1}}, kind);
+    network.GPSSync.SynchArtery = 1; // artery 2
+
+    ASSERT_TRUE(MoveArtery(network, c.From, c.To));
+    std::vector<std::string> order;
+    for (const auto &artery : network.arteries())
+        order.push_back(artery->intersections().front()->IntersectName);
+    EXPECT_EQ(order, c.Order);
+    for (int kind = 0; kind < LinkKindCount; ++kind) {
+        EXPECT_EQ(At(network, c.One.Artery, c.One.Intersection).Links[kind], c.Two);
+        EXPECT_EQ(At(network, c.Two.Artery, c.Two.Intersection).Links[kind], c.Four);
+        EXPECT_EQ(At(network, c.Four.Artery, c.Four.Intersection).Links[kind], c.One);
+    }
+    EXPECT_EQ(network.GPSSync.SynchArtery + 1, c.Two.Artery);
+    ExpectAllRingsClosed(network);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ForwardAndBack, MoveArteryRenumbering,
+    ::testing::Values(MoveCase {1, 4, {"2.1", "3.1", "4.1", "1.1"}, {4, 1}, {1, 2}, {3, 1}},
+                      MoveCase {4, 1, {"4.1", "1.1", "2.1", "3.1"}, {2, 1}, {3, 2}, {1, 1}},
+                      MoveCase {2, 3, {"1.1", "3.1", "2.1", "4.1"}, {1, 1}, {3, 2}, {4, 1}}));
+
+TEST(MoveArtery, RefusesNumbersOutOfRange)
+{
+    TNetwork network = Arteries({2, 2});
+    EXPECT_FALSE(MoveArtery(network, 0, 1));
+    EXPECT_FALSE(MoveArtery(network, 1, 3));
+    EXPECT_EQ(ArteryByNumber(network, 1)->intersections().front()->IntersectName, "1.1");
+}
+
 std::vector<std::uint8_t> ClipboardOf(const std::string &name)
 {
     IntersectionLink source;
