@@ -140,6 +140,60 @@ TEST(LinkIntersections, MergesTwoRingsIntoOne)
               (std::vector<std::string> {"1.1", "3.1", "4.1", "2.1"}));
 }
 
+TEST(LinkIntersections, EverythingMovesTheOtherGroupOntoTheFirstCopy)
+{
+    TNetwork network = DirectedArteries({DirEast, DirWest});
+    At(network, 1, 2).X = 10.0f;
+    At(network, 1, 2).Y = 20.0f;
+    At(network, 2, 2).X = 100.0f;
+    At(network, 2, 2).Y = 200.0f;
+    At(network, 2, 1).X = 150.0f;
+    At(network, 2, 1).Y = 210.0f;
+    TScriptedPrompter prompter;
+
+    ASSERT_TRUE(LinkIntersections(network, TPreferences {}, prompter, ArteryByNumber(network, 1),
+                                  &At(network, 1, 2), ArteryByNumber(network, 2),
+                                  &At(network, 2, 2), LinkEverything));
+    EXPECT_EQ(At(network, 2, 2).X, 10.0f);
+    EXPECT_EQ(At(network, 2, 2).Y, 20.0f);
+    EXPECT_EQ(At(network, 2, 1).X, 60.0f);
+    EXPECT_EQ(At(network, 2, 1).Y, 30.0f);
+    EXPECT_EQ(At(network, 1, 2).X, 10.0f);
+    EXPECT_EQ(At(network, 2, 3).X, NotPlacedMarker);
+}
+
+TEST(LinkIntersections, OffsetsOnlyLeavesTheTimings)
+{
+    TNetwork network = DirectedArteries({DirEast, DirWest});
+    At(network, 1, 2).Approaches[0].Movements[MvThrough].SplitYellow = 4.5f;
+    const IntersectionRecord before = At(network, 2, 2);
+    TScriptedPrompter prompter;
+
+    ASSERT_TRUE(LinkIntersections(network, TPreferences {}, prompter, ArteryByNumber(network, 1),
+                                  &At(network, 1, 2), ArteryByNumber(network, 2),
+                                  &At(network, 2, 2), LinkOffsetsOnly));
+    IntersectionRecord after = At(network, 2, 2);
+    EXPECT_EQ(after.Links[LinkOffsetsOnly], (LinkRef {1, 2}));
+    after.Links = before.Links;
+    EXPECT_EQ(after, before);
+}
+
+TEST(LinkIntersections, ADamagedRingIsClosedBeforeTheMerge)
+{
+    TNetwork network = DirectedArteries({DirEast, DirWest, DirEast});
+    // 2.1 -> 3.1 -> an intersection that does not exist.
+    At(network, 2, 1).Links[LinkOffsetsOnly] = {3, 1};
+    At(network, 3, 1).Links[LinkOffsetsOnly] = {3, 9};
+    TScriptedPrompter prompter;
+
+    ASSERT_TRUE(LinkIntersections(network, TPreferences {}, prompter, ArteryByNumber(network, 1),
+                                  &At(network, 1, 1), ArteryByNumber(network, 2),
+                                  &At(network, 2, 1), LinkOffsetsOnly));
+    EXPECT_EQ(RingNames(network, At(network, 1, 1), LinkOffsetsOnly),
+              (std::vector<std::string> {"1.1", "2.1", "3.1"}));
+    EXPECT_EQ(At(network, 3, 1).Links[LinkOffsetsOnly], (LinkRef {1, 1}));
+}
+
 TEST(LinkKindChoice, OffersTheKindsLastToFirst)
 {
     const TChoice choice = LinkKindChoice();
