@@ -2,6 +2,7 @@
 
 #include "Bands.h"
 #include "Phasing.h"
+#include "TimingChecks.h"
 
 #include <cmath>
 
@@ -176,6 +177,21 @@ TMovementEditResult ApplyMovementEdit(TNetwork &network, TDiagramArterial &arter
     if (result.Applied)
         network.Modified = true;
     return result;
+}
+
+std::vector<std::string> RejectedClearanceLines(const TMovementEditResult &result, int driveRule)
+{
+    std::vector<std::string> lines;
+    const IntersectionLink *last = nullptr;
+    for (const TRejectedClearance &r : result.Rejected) {
+        if (r.intersection != last)
+            lines.push_back("\"" + r.intersection->IntersectName + "\" of \""
+                            + r.artery->ArterialParms.DiagramName + "\"");
+        last = r.intersection;
+        lines.push_back(
+            "\t" + MovementName(*r.artery, *r.intersection, r.approach, r.movement, driveRule));
+    }
+    return lines;
 }
 
 } // namespace korva

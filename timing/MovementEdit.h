@@ -6,6 +6,7 @@
 #include "BulkEdit.h"
 
 #include <array>
+#include <string>
 
 namespace korva {
 
@@ -61,5 +62,14 @@ struct TMovementEditResult : TBulkEditResult
 // rejected movements.
 TMovementEditResult ApplyMovementEdit(TNetwork &network, TDiagramArterial &artery,
                                       IntersectionLink &intersection, const TMovementEdit &edit);
+
+inline constexpr const char *RejectedClearanceCaption = "Warning";
+inline constexpr const char *RejectedClearanceText =
+    "New clearance time not applied to the following movements because the total clearance "
+    "time would exceed the split:";
+
+// The list under that text: "\"intersection\" of \"artery\"" once per
+// intersection, then a tab and the description of each of its movements.
+std::vector<std::string> RejectedClearanceLines(const TMovementEditResult &result, int driveRule);
 
 } // namespace korva

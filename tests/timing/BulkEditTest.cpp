@@ -228,18 +228,25 @@ TEST_F(BulkEditTest, ClearanceThatWouldNotFitIsRejected)
     // Approach 1: split 5 % of 100 s = 5 s, clearance 3 + 1 = 4 s. New yellow
     // 4.5 s: 4 + 1.5 = 5.5 > 5 + 0.006, rejected and the yellow kept.
     mv(0, 0, 1, 0).Split = 5.0f;
+    mv(0, 0, 2, 0).Split = 5.0f; // the same on approach 2
     TMovementEdit edit = YellowEdit(mv(0, 0, 0, 0), 4.5f);
     edit.Reach = AllMovements;
     edit.Scope.AllApproaches = true;
     const TMovementEditResult r = ApplyMovementEdit(network, artery(0), x(0, 0), edit);
-    ASSERT_EQ(r.Rejected.size(), 1u);
+    ASSERT_EQ(r.Rejected.size(), 2u);
     EXPECT_EQ(r.Rejected[0].intersection, &x(0, 0));
     EXPECT_EQ(r.Rejected[0].approach, 1);
     EXPECT_EQ(r.Rejected[0].movement, MvThrough);
     EXPECT_EQ(mv(0, 0, 1, 0).SplitYellow, 3.0f);
     EXPECT_EQ(mv(0, 0, 0, 0).SplitYellow, 4.5f);
+    x(0, 0).IntersectName = "Elm";
+    artery(0).ArterialParms.DiagramName = "Main";
+    EXPECT_EQ(RejectedClearanceLines(r, 0),
+              (std::vector<std::string> {"\"Elm\" of \"Main\"", "\tSouth-bound Through (Phase 6)",
+                                         "\tWest-bound Through (Phase 4)"}));
     // A smaller yellow is always taken: 2.5 < 3.
     mv(0, 0, 1, 0).SplitYellow = 3.0f;
+    mv(0, 0, 2, 0).SplitYellow = 3.0f;
     mv(0, 0, 0, 0).SplitYellow = 3.0f;
     edit = YellowEdit(mv(0, 0, 0, 0), 2.5f);
     edit.Reach = AllMovements;
