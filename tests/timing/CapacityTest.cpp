@@ -386,6 +386,25 @@ TEST(CapacityTest, ZeroOpposingGreenGivesADefinedFactor)
     EXPECT_EQ(Flows(x)[0], 205);
 }
 
+TEST(CapacityTest, SharedSingleLaneAgainstASingleLane)
+{
+    IntersectionRecord x = PermittedLeft();
+    Lg(x, 0, 0).NumOfLanes = 1;
+    Lg(x, 0, 0).Volume = 300;
+    Lg(x, 0, 1).Volume = 100;
+    Lg(x, 0, 1).LanesShared = true;
+    Lg(x, 1, 0).NumOfLanes = 1;
+    // Case A1: P_L = 100 / 400 = 0.25; g = G = 46, q_ro = 0.448.
+    // g_f = 46 exp(-0.860 x 2.7778^0.629) - 4 = 4.9656;
+    // v_olc = 600 x 100 / 3600 = 16.667; g_q = 4.943 x 16.667^0.762 x 0.448^1.061 - 4
+    //       = 4.943 x 8.5320 x 0.42659 - 4 = 13.991;
+    // n_q = 13.991 - 4.9656 = 9.0250; no opposing left turners: E_L2 = 9.0250 / 2 = 4.5125;
+    // g_u = 46 - 13.991 = 32.009; E_L1 (shared, 600) = 2.5;
+    // f_LT = (4.9656 + 9.0250 / (1 + 0.25 x 3.5125) + 32.009 / (1 + 0.25 x 1.5)) / 46
+    //      = (4.9656 + 4.8053 + 23.2796) / 46 = 0.71849; 1900 x 0.71849 = 1365.1.
+    EXPECT_EQ(Flows(x)[0], 1365);
+}
+
 struct TShareCase
 {
     const char *name;
