@@ -356,6 +356,21 @@ TEST(CapacityTest, PermittedTurnersFillingASharedLaneGetADeFactoLane)
     EXPECT_EQ(Flows(x, SimulationSatFlows), (TLaneGroupCounts {916, 2747, 0}));
 }
 
+TEST(CapacityTest, ProtectedPlusPermittedLeftTurnLane)
+{
+    IntersectionRecord x = PermittedLeft();
+    x.Approaches[0].LeftPhaseSeq = LpLead;
+    Mv(x, 0, MvLeft).Split = 10.0f;
+    Lg(x, 0, 0).Volume = 100;
+    Lg(x, 0, 1).NumOfLanes = 1;
+    Lg(x, 0, 1).Volume = 100;
+    // Rings 50 and 50 + 10: 60, less the leading 10 (nothing lags): 50 %,
+    // g = 46 as for the permitted lane. Leading against no protected turn, the
+    // protected green counts: g = G = 46, g_f = [0 + 4] = 4, g_q = [5.3333 + 4]
+    // = 9.3333, g_u = 36.667; f_LT = (4 + 36.667 / 2.3) / 46 = 0.43352; 823.7.
+    EXPECT_EQ(Flows(x)[1], 824);
+}
+
 TEST(CapacityTest, SharedProtectedPlusPermittedLeft)
 {
     IntersectionRecord x = PermittedLeft();
