@@ -420,6 +420,23 @@ TEST(CapacityTest, SharedSingleLaneAgainstASingleLane)
     EXPECT_EQ(Flows(x)[0], 1365);
 }
 
+TEST(CapacityTest, SharedLanesAgainstASingleLane)
+{
+    IntersectionRecord x = PermittedLeft();
+    Lg(x, 0, 0).Volume = 100;
+    Lg(x, 0, 1).Volume = 300;
+    Lg(x, 0, 1).LanesShared = true;
+    Lg(x, 1, 0).NumOfLanes = 1;
+    // Case A3: n = (2, 0, 0), P_L = 0.75; g_f = 0 (as in the de-facto case);
+    // g_q = 13.991 (single opposing lane, as above); n_q = 13.991, E_L2 = 6.9953;
+    // g_u = 32.009, E_L1 = 2.5; P_L* = (1 + 46 / (32.009 / 2.5 + 4.24)) x 0.75 = 2.7742;
+    // f_m = (13.991 / (1 + 2.7742 x 5.9953) + 32.009 / (1 + 2.7742 x 1.5)) / 46
+    //     = (0.79347 + 6.2018) / 46 = 0.15207;
+    // f_LT = (0.15207 + 0.91) / 2 = 0.53104; 3800 x 0.53104 = 2017.9.
+    // No de-facto lane in this case, however full the shared lane.
+    EXPECT_EQ(Flows(x), (TLaneGroupCounts {2018, 0, 0}));
+}
+
 struct TShareCase
 {
     const char *name;
