@@ -371,6 +371,22 @@ TEST(CapacityTest, ProtectedPlusPermittedLeftTurnLane)
     EXPECT_EQ(Flows(x)[1], 824);
 }
 
+TEST(CapacityTest, ADeFactoLaneTakesNoMoreLanesThanTheThroughGroupHas)
+{
+    IntersectionRecord x = PermittedLeft();
+    Lg(x, 0, 0).NumOfLanes = 0;
+    Lg(x, 0, 0).Volume = 100;
+    Lg(x, 0, 1).NumOfLanes = 2;
+    Lg(x, 0, 1).Volume = 300;
+    Lg(x, 0, 1).LanesShared = true;
+    // The two shared left lanes join the through group: n = (2, 0, 0) and the
+    // first pass is the de-facto case above. The left group then takes 2 + 1
+    // lanes from a through group of 2: it keeps none (not 65535).
+    // Left: exclusive permitted as before, 0.38437, three lanes 0.97:
+    // 1900 x 3 x 0.97 x 0.38437 = 2125.2.
+    EXPECT_EQ(Flows(x), (TLaneGroupCounts {0, 2125, 0}));
+}
+
 TEST(CapacityTest, SharedProtectedPlusPermittedLeft)
 {
     IntersectionRecord x = PermittedLeft();
