@@ -57,22 +57,12 @@ Json DumpCapacity(TNetwork &network)
 
 void AddCapacityCommand(CLI::App &app, TCliContext &context)
 {
-    auto file = std::make_shared<std::string>();
-    CLI::App *command = app.add_subcommand(
-        "capacity",
+    AddReportCommand(
+        app, context, "capacity",
         "Print the lanes, volumes and adjusted saturation flows of every approach's lane "
         "groups (as the editor shows them, and with every left turn protected, as the "
-        "platoon progression uses them) as JSON.");
-    command->add_option("FILE", *file, "The diagram file")->required();
-    command->callback([file, &context] {
-        TNetwork network;
-        if (!OpenDiagramFile(*file, TReadMode::Open, network, context.Prompter, context.prefs())
-                 .Opened) {
-            context.ExitCode = 1;
-            return;
-        }
-        std::cout << DumpCapacity(network).dump(2) << '\n';
-    });
+        "platoon progression uses them) as JSON.",
+        [](TNetwork &network, const TPreferences &) { return DumpCapacity(network); });
 }
 
 } // namespace korva

@@ -4,9 +4,12 @@
 // sets the exit code of the run.
 
 #include "cli/ConsolePrompter.h"
+#include "model/Network.h"
 #include "model/Preferences.h"
 
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace korva {
@@ -22,6 +25,13 @@ public:
     // read when a command first needs them.
     const TPreferences &prefs();
 
+    // Opens a diagram file; false (and exit code 1) when it could not be read
+    // at all, the reason told by the prompter.
+    bool open(const std::string &file, TNetwork &network, int *version = nullptr);
+    // Saves with the backup copy; false (exit code 1, reason printed) when
+    // nothing was written.
+    bool save(const std::string &file, TNetwork &network, int version);
+
     bool DefaultPrefs = false;
     TConsolePrompter Prompter;
     int ExitCode = 0;
@@ -29,6 +39,11 @@ public:
 private:
     std::optional<TPreferences> m_prefs;
 };
+
+// A command that opens FILE and prints what report makes of it.
+void AddReportCommand(
+    CLI::App &app, TCliContext &context, const char *name, const char *description,
+    std::function<nlohmann::ordered_json(TNetwork &, const TPreferences &)> report);
 
 void AddDumpCommand(CLI::App &app, TCliContext &context);
 void AddSaveCommand(CLI::App &app, TCliContext &context);

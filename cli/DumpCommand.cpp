@@ -17,13 +17,9 @@ void AddDumpCommand(CLI::App &app, TCliContext &context)
         ->required();
     command->callback([file, &context] {
         TNetwork network;
-        const TOpenResult opened =
-            OpenDiagramFile(*file, TReadMode::Open, network, context.Prompter, context.prefs());
-        if (!opened.Opened) {
-            context.ExitCode = 1;
-            return;
-        }
-        std::cout << DumpNetwork(network, opened.Kind.Version).dump(2) << '\n';
+        int version = 0;
+        if (context.open(*file, network, &version))
+            std::cout << DumpNetwork(network, version).dump(2) << '\n';
     });
 }
 

@@ -42,25 +42,12 @@ void AddLinkCommand(CLI::App &app, TCliContext &context)
             return;
         }
         TNetwork network;
-        const TOpenResult opened = OpenDiagramFile(options->In, TReadMode::Open, network,
-                                                   context.Prompter, context.prefs());
-        if (!opened.Opened) {
-            context.ExitCode = 1;
+        if (!context.open(options->In, network))
             return;
-        }
         CheckUnlinkedIDs(network, context.Prompter);
         const int joined = FindLinksByID(network, context.prefs());
-        const TSaveResult saved =
-            SaveDiagramFile(options->Out, network, CurrentDiagramVersion, context.Prompter);
-        if (!saved.Saved) {
-            context.ExitCode = 1;
-            const std::string reason = saved.Error.empty()
-                ? "The backup copy could not be made, so nothing was saved."
-                : saved.Error;
-            std::cerr << TConsolePrompter::forTerminal(CannotSaveText(options->Out, reason))
-                      << '\n';
+        if (!context.save(options->Out, network, CurrentDiagramVersion))
             return;
-        }
         std::cout << nlohmann::json {{"Linked", joined}}.dump() << '\n';
     });
 }

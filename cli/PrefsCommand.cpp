@@ -6,13 +6,6 @@
 
 namespace korva {
 
-const TPreferences &TCliContext::prefs()
-{
-    if (!m_prefs)
-        m_prefs = DefaultPrefs ? TPreferences {} : TSettingsStore().loadPreferences();
-    return *m_prefs;
-}
-
 void AddPrefsCommand(CLI::App &app, TCliContext &context)
 {
     CLI::App *command = app.add_subcommand(

@@ -82,9 +82,7 @@ public:
         if (m_options.Zoom > 0 && *format != TDiagramFileFormat::Png)
             return fail("--zoom applies to PNG output only");
         TNetwork network;
-        if (!OpenDiagramFile(m_options.File, TReadMode::Open, network, m_context.Prompter,
-                             m_context.prefs())
-                 .Opened)
+        if (!m_context.open(m_options.File, network))
             return 1;
         const int count = ArteryCount(network);
         if (count == 0)

@@ -32,21 +32,8 @@ void AddSaveCommand(CLI::App &app, TCliContext &context)
         ->capture_default_str();
     command->callback([options, &context] {
         TNetwork network;
-        const TOpenResult opened = OpenDiagramFile(options->In, TReadMode::Open, network,
-                                                   context.Prompter, context.prefs());
-        if (!opened.Opened) {
-            context.ExitCode = 1;
-            return;
-        }
-        const TSaveResult saved =
-            SaveDiagramFile(options->Out, network, options->Version, context.Prompter);
-        if (saved.Saved)
-            return;
-        context.ExitCode = 1;
-        const std::string reason = saved.Error.empty()
-            ? "The backup copy could not be made, so nothing was saved."
-            : saved.Error;
-        std::cerr << TConsolePrompter::forTerminal(CannotSaveText(options->Out, reason)) << '\n';
+        if (context.open(options->In, network))
+            context.save(options->Out, network, options->Version);
     });
 }
 

@@ -11,24 +11,6 @@ namespace korva {
 
 namespace {
 
-// Adds a command that opens a file and prints what print makes of it.
-void AddReport(CLI::App &app, TCliContext &context, const char *name, const char *description,
-               Json (*print)(const TNetwork &, const TPreferences &))
-{
-    auto file = std::make_shared<std::string>();
-    CLI::App *command = app.add_subcommand(name, description);
-    command->add_option("FILE", *file, "The diagram file")->required();
-    command->callback([file, &context, print] {
-        TNetwork network;
-        if (!OpenDiagramFile(*file, TReadMode::Open, network, context.Prompter, context.prefs())
-                 .Opened) {
-            context.ExitCode = 1;
-            return;
-        }
-        std::cout << print(network, context.prefs()).dump(2) << '\n';
-    });
-}
-
 struct TCycleOptions
 {
     std::string File;
@@ -42,14 +24,16 @@ struct TCycleOptions
 
 void AddTimingCommands(CLI::App &app, TCliContext &context)
 {
-    AddReport(app, context, "timing",
-              "Print the signal intervals, ring halves, checks and reference points of every "
-              "intersection as JSON.",
-              DumpTiming);
-    AddReport(app, context, "bands",
-              "Print the green bands of every artery (both kinds, each direction with traffic) "
-              "as JSON.",
-              DumpBands);
+    AddReportCommand(
+        app, context, "timing",
+        "Print the signal intervals, ring halves, checks and reference points of every "
+        "intersection as JSON.",
+        DumpTiming);
+    AddReportCommand(
+        app, context, "bands",
+        "Print the green bands of every artery (both kinds, each direction with traffic) "
+        "as JSON.",
+        DumpBands);
 
     auto options = std::make_shared<TCycleOptions>();
     CLI::App *cycle = app.add_subcommand(
@@ -66,26 +50,12 @@ void AddTimingCommands(CLI::App &app, TCliContext &context)
     cycle->add_flag("--no", options->No, "Keep the speeds (the default)")->excludes(yes);
     cycle->callback([options, &context] {
         TNetwork network;
-        if (!OpenDiagramFile(options->File, TReadMode::Open, network, context.Prompter,
-                             context.prefs())
-                 .Opened) {
-            context.ExitCode = 1;
+        if (!context.open(options->File, network))
             return;
-        }
         context.Prompter.setYesNoAnswer(options->Yes ? TAnswer::Yes : TAnswer::No);
         ChangeCycleLength(network, options->Seconds, context.Prompter, context.prefs());
         ComputeAllBands(network, context.prefs().Layout);
-        const TSaveResult saved =
-            SaveDiagramFile(options->Out, network, CurrentDiagramVersion, context.Prompter);
-        if (saved.Saved)
-            return;
-        context.ExitCode = 1;
-        std::cerr << TConsolePrompter::forTerminal(
-            CannotSaveText(options->Out,
-                           saved.Error.empty() ? "The backup copy could not be made, "
-                                                 "so nothing was saved."
-                                               : saved.Error))
-                  << '\n';
+        context.save(options->Out, network, CurrentDiagramVersion);
     });
 }
 

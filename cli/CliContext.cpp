@@ -1,0 +1,55 @@
+#include "cli/Commands.h"
+#include "files/DiagramFile.h"
+#include "settings/SettingsStore.h"
+
+#include <iostream>
+
+namespace korva {
+
+const TPreferences &TCliContext::prefs()
+{
+    if (!m_prefs)
+        m_prefs = DefaultPrefs ? TPreferences {} : TSettingsStore().loadPreferences();
+    return *m_prefs;
+}
+
+bool TCliContext::open(const std::string &file, TNetwork &network, int *version)
+{
+    const TOpenResult opened = OpenDiagramFile(file, TReadMode::Open, network, Prompter, prefs());
+    if (!opened.Opened) {
+        ExitCode = 1;
+        return false;
+    }
+    if (version)
+        *version = opened.Kind.Version;
+    return true;
+}
+
+bool TCliContext::save(const std::string &file, TNetwork &network, int version)
+{
+    const TSaveResult saved = SaveDiagramFile(file, network, version, Prompter);
+    if (saved.Saved)
+        return true;
+    ExitCode = 1;
+    const std::string reason = saved.Error.empty()
+        ? "The backup copy could not be made, so nothing was saved."
+        : saved.Error;
+    std::cerr << TConsolePrompter::forTerminal(CannotSaveText(file, reason)) << '\n';
+    return false;
+}
+
+void AddReportCommand(
+    CLI::App &app, TCliContext &context, const char *name, const char *description,
+    std::function<nlohmann::ordered_json(TNetwork &, const TPreferences &)> report)
+{
+    auto file = std::make_shared<std::string>();
+    CLI::App *command = app.add_subcommand(name, description);
+    command->add_option("FILE", *file, "The diagram file")->required();
+    command->callback([file, &context, report] {
+        TNetwork network;
+        if (context.open(*file, network))
+            std::cout << report(network, context.prefs()).dump(2) << '\n';
+    });
+}
+
+} // namespace korva
