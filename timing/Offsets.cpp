@@ -1,6 +1,7 @@
 #include "Offsets.h"
 
 #include "model/Defaults.h"
+#include "model/LinkRings.h"
 #include "timing/Phasing.h"
 
 #include <algorithm>
@@ -262,6 +263,13 @@ void ShiftOffset(IntersectionRecord &x, float cycle, double seconds)
     for (auto &direction : x.Bands)
         for (BandParm &band : direction)
             band.BandOffset = NormalisePercent(band.BandOffset + shift);
+}
+
+void ShiftLinkedOffsets(const TNetwork &network, const IntersectionLink &x, double seconds)
+{
+    for (int kind = 0; kind < LinkKindCount; ++kind)
+        for (IntersectionLink *member : RingMembers(network, x, kind))
+            ShiftOffset(*member, EffectiveCycle(network, *member), seconds);
 }
 
 } // namespace korva

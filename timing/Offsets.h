@@ -5,6 +5,7 @@
 // offsets. Times are percent of the intersection's effective cycle.
 
 #include "model/IntersectionRecords.h"
+#include "model/Network.h"
 
 namespace korva {
 
@@ -29,5 +30,8 @@ void ChangeOffsetReference(IntersectionRecord &x, float cycle, int reference, bo
 
 // Moves the timing and every green-band offset by seconds.
 void ShiftOffset(IntersectionRecord &x, float cycle, double seconds);
+
+// ShiftOffset on every other member of the intersection's three link rings.
+void ShiftLinkedOffsets(const TNetwork &network, const IntersectionLink &x, double seconds);
 
 } // namespace korva
