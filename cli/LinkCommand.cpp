@@ -44,7 +44,8 @@ void AddLinkCommand(CLI::App &app, TCliContext &context)
         TNetwork network;
         if (!context.open(options->In, network))
             return;
-        CheckUnlinkedIDs(network, context.Prompter);
+        if (!CheckUnlinkedIDs(network, context.Prompter))
+            return;
         const int joined = FindLinksByID(network, context.prefs());
         if (!context.save(options->Out, network, CurrentDiagramVersion))
             return;

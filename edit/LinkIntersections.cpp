@@ -38,7 +38,10 @@ bool CheckSide(TPrompter &prompter, const TDiagramArterial *artery, const Inters
         Refuse(prompter, NoIntersectionsText(side));
         return false;
     }
-    if (kind < LinkOffsetsOnly && x && !IsCompassDirection(EffectiveDirection(*artery, *x))) {
+    // Without an intersection its direction is the artery's.
+    const int direction =
+        x ? EffectiveDirection(*artery, *x) : artery->ArterialParms.ForwardDirection;
+    if (kind < LinkOffsetsOnly && !IsCompassDirection(direction)) {
         Refuse(prompter, NoDirectionText(side));
         return false;
     }

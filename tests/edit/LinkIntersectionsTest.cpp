@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                  linkPrefix + "No intersections along the \"From\" artery."},
         Refusal {"FromWithoutDirection", 4, 1, 2, 2, 1, TMessageKind::Error,
                  noDirection + "\"From\" artery."},
+        Refusal {"FromWithoutDirectionOrIntersection", 4, 0, 2, 2, 0, TMessageKind::Error,
+                 noDirection + "\"From\" artery."},
         Refusal {"NoFromIntersection", 1, 0, 2, 2, 2, TMessageKind::Error,
                  linkPrefix + "Invalid \"From\" intersection."},
         Refusal {"NoToArtery", 1, 2, 0, 0, 2, TMessageKind::Error,
