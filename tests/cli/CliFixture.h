@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace korva::test {
@@ -28,7 +29,8 @@ protected:
     {
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_dir = std::filesystem::temp_directory_path()
-            / (std::string("korva-cli-") + info->test_suite_name() + "-" + info->name());
+            / (std::string("korva-cli-") + std::to_string(::getpid()) + "-"
+               + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }

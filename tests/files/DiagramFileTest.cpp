@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <unistd.h>
 
 namespace korva::test {
 namespace {
@@ -18,8 +19,8 @@ protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path()
-            / ("korva-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-               + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            / ("korva-files-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
