@@ -173,8 +173,9 @@ private:
     {
         if (m_fill || m_kind != OrdinaryBand)
             return true;
-        const TBandShape shape = shapeAt(pair, start, width);
-        const int y = (shape.DepartStart.y() + shape.DepartEnd.y()) / 2;
+        // The middle of the band's start and end at the intersection itself (the
+        // departure corners are raised by the rise over the lateral offset).
+        const int y = (m_paint.yOfSeconds(start) + m_paint.yOfSeconds(start + width)) / 2;
         if (y <= m_g.Plot.top() || y >= m_paint.plotBottom())
             return false;
 
