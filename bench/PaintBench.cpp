@@ -101,7 +101,7 @@ void Build(TBenchArtery &b, int diagramType)
         const float speed = 30.0f + static_cast<float>((i * 5) % 20);
         x.Approaches[0].Speed = x.Approaches[1].Speed = speed;
         if (i > 0)
-            travelled += TravelTimeConstant * x.Distance / speed;
+            travelled += LinkTravelTime(x.Distance, speed);
         x.Offset = static_cast<float>(std::fmod(travelled, NetworkCycle) * 100.0 / NetworkCycle);
         x.IntersectName = "Cross Street " + std::to_string(i + 1);
         for (int d = 0; d < 2; ++d) {

@@ -13,8 +13,8 @@ double TravelTime(const IntersectionLink &intersection, int direction)
 {
     if (!NextIntersection(intersection, direction))
         return 0.0;
-    return TravelTimeConstant * DistanceToNext(intersection, direction)
-        / intersection.Approaches[static_cast<std::size_t>(direction)].Speed;
+    return LinkTravelTime(DistanceToNext(intersection, direction),
+                          intersection.Approaches[static_cast<std::size_t>(direction)].Speed);
 }
 
 void ResetBandOffsets(IntersectionRecord &x, float cycle, int d)
@@ -143,7 +143,7 @@ private:
         if (step + 1 >= static_cast<int>(m_list.size()))
             return 0.0f;
         const float distance = m_d == 0 ? at(step + 1).Distance : at(step).Distance;
-        return static_cast<float>(TravelTimeConstant * distance / through(at(step)).Speed);
+        return static_cast<float>(LinkTravelTime(distance, through(at(step)).Speed));
     }
 
     void intersectionAt(int step)

@@ -5,11 +5,15 @@
 
 #include "model/Network.h"
 #include "model/Preferences.h"
+#include "model/Units.h"
 
 namespace korva {
 
-// Feet at miles per hour to seconds.
-inline constexpr double TravelTimeConstant = 3600.0 / 5280.0;
+// Seconds to drive a link of distance feet at speed miles per hour.
+inline double LinkTravelTime(double distance, double speed)
+{
+    return SecondsPerFootAtOneMph * distance / speed;
+}
 
 // Seconds to the next intersection in direction d; 0 at the last one.
 double TravelTime(const IntersectionLink &intersection, int direction);

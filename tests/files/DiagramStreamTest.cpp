@@ -115,7 +115,6 @@ TEST(StreamClearing, VersionTwelveClearsTheFieldsItDidNotHave)
     FillSampleNetwork(original);
     std::vector<std::uint8_t> bytes = Written(original, 13);
     bytes[11] = '2'; // the same stream, labelled as version 12
-    const TSampleLayout at(original);
 
     TNetwork read;
     TScriptedPrompter prompter;
@@ -140,7 +139,6 @@ TEST(StreamClearing, VersionTwelveClearsTheFieldsItDidNotHave)
     EXPECT_EQ(artery.Annotations.at(0).Shown, 1);
     EXPECT_EQ(IntersectionByNumber(artery, 1)->ForwardDirection, 0);
     EXPECT_TRUE(IntersectionByNumber(artery, 1)->OffsetForSideStreet);
-    EXPECT_GT(at.intersection, 0u);
 }
 
 TEST(StreamClearing, VersionElevenClearsTheFieldsItDidNotHave)
@@ -176,7 +174,6 @@ TEST(StreamClearing, PadsAreIgnoredOnReadAndWrittenAsZero)
     std::vector<std::uint8_t> dirty = clean;
     const std::size_t approach0 = at.intersection + 156;
     const std::size_t pads[] = {
-        at.network + 0 + 0, // not a pad: checked below to stay the same
         at.artery + 17,
         at.artery + 19, // window placement
         at.diagram + 2,
@@ -204,7 +201,7 @@ TEST(StreamClearing, PadsAreIgnoredOnReadAndWrittenAsZero)
         at.gps + 20,
         at.gps + 35, // synchronisation reserve
     };
-    for (std::size_t i = 1; i < std::size(pads); ++i) {
+    for (std::size_t i = 0; i < std::size(pads); ++i) {
         ASSERT_EQ(dirty[pads[i]], 0) << "byte " << pads[i] << " is not zero in a written stream";
         dirty[pads[i]] = 0xA5;
     }

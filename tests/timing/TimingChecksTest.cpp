@@ -105,13 +105,7 @@ protected:
     IntersectionLink &Add(TDiagramArterial &artery, const std::string &name,
                           const IntersectionRecord &timing)
     {
-        auto link = std::make_unique<IntersectionLink>();
-        static_cast<IntersectionRecord &>(*link) = timing;
-        link->IntersectName = name;
-        const LinkRef self {static_cast<std::uint16_t>(ArteryNumber(network, &artery)),
-                            static_cast<std::uint16_t>(IntersectionCount(artery) + 1)};
-        link->Links = {self, self, self};
-        return artery.appendIntersection(std::move(link));
+        return AppendIntersection(network, artery, name, timing);
     }
 
     IntersectionLink &Add(const IntersectionRecord &timing)

@@ -4,6 +4,8 @@
 
 #include "model/Network.h"
 
+#include <string>
+
 namespace korva::test {
 
 // An intersection with no splits, no phasing and zero clearances: each test
@@ -13,13 +15,29 @@ inline IntersectionRecord BlankIntersection()
     IntersectionRecord x;
     for (ApproachRecord &a : x.Approaches)
         for (MovementRecord &m : a.Movements)
-            m = MovementRecord{};
+            m = MovementRecord {};
     return x;
 }
 
 inline MovementRecord &Mv(IntersectionRecord &x, int approach, int movement)
 {
-    return x.Approaches[static_cast<std::size_t>(approach)].Movements[static_cast<std::size_t>(movement)];
+    return x.Approaches[static_cast<std::size_t>(approach)]
+        .Movements[static_cast<std::size_t>(movement)];
+}
+
+// Appends an intersection with the given timing and name; its link slots name
+// itself.
+inline IntersectionLink &AppendIntersection(const TNetwork &network, TDiagramArterial &artery,
+                                            const std::string &name,
+                                            const IntersectionRecord &timing)
+{
+    auto link = std::make_unique<IntersectionLink>();
+    static_cast<IntersectionRecord &>(*link) = timing;
+    link->IntersectName = name;
+    const LinkRef self {static_cast<std::uint16_t>(ArteryNumber(network, &artery)),
+                        static_cast<std::uint16_t>(IntersectionCount(artery) + 1)};
+    link->Links = {self, self, self};
+    return artery.appendIntersection(std::move(link));
 }
 
 } // namespace korva::test
