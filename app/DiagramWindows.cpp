@@ -123,6 +123,24 @@ void TDiagramWindows::closeAll()
     }
 }
 
+void TDiagramWindows::syncWithNetwork()
+{
+    std::vector<const TDiagramArterial *> shown;
+    for (TDiagramSubWindow *window : subWindows()) {
+        const TDiagramArterial *artery = &window->form()->artery();
+        if (ArteryNumber(m_network, artery) == 0) {
+            window->form()->allowClose();
+            m_area->removeSubWindow(window);
+            delete window;
+        } else {
+            shown.push_back(artery);
+        }
+    }
+    for (const auto &artery : m_network.arteries())
+        if (std::find(shown.begin(), shown.end(), artery.get()) == shown.end())
+            open(*artery);
+}
+
 std::vector<TDiagramSubWindow *> TDiagramWindows::subWindows() const
 {
     std::vector<TDiagramSubWindow *> windows;

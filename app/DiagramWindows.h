@@ -50,6 +50,9 @@ public:
     void openAll();
     // Closes every window (before the arteries leave the document).
     void closeAll();
+    // After arteries came or went: the windows of arteries that left close,
+    // new arteries get a window.
+    void syncWithNetwork();
 
     // In the order of the arteries.
     std::vector<TDiagramForm *> forms() const;

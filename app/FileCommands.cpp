@@ -3,6 +3,7 @@
 #include "FileDialogs.h"
 #include "MainMDI.h"
 #include "RecentFiles.h"
+#include "edit/UndoList.h"
 #include "files/DiagramFile.h"
 #include "model/Text1252.h"
 
@@ -264,6 +265,9 @@ bool TFileCommands::SaveAs()
 bool TFileCommands::writeDocument(const QString &path, int version)
 {
     m_main.refreshDocumentFromWindows();
+    // Once saved, the bottom of the undo history no longer matches the file.
+    if (version == CurrentDiagramVersion)
+        m_main.undoList().SetBottomSaved(false);
     TSaveResult result;
     try {
         result = SaveDiagramFile(FilePath(path), m_main.document(), version, m_main.prompter());

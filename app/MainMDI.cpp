@@ -2,10 +2,13 @@
 
 #include "Diagram.h"
 #include "DiagramWindows.h"
+#include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
 #include "MessagePrompter.h"
 #include "ViewCommands.h"
+#include "WindowObserver.h"
+#include "edit/UndoList.h"
 #include "model/Defaults.h"
 #include "settings/SettingsStore.h"
 #include "views/WindowPlacement.h"
@@ -38,6 +41,9 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     , m_prompter(m_messagePrompter.get())
     , m_qtFileDialogs(std::make_unique<TQtFileDialogs>(this))
     , m_fileDialogs(m_qtFileDialogs.get())
+    , m_observer(std::make_unique<TWindowObserver>(*this))
+    , m_undo(std::make_unique<TUndoList>(
+          TUndoContext {m_network, m_prefs, m_prompter, m_observer.get()}))
 {
     setObjectName(QStringLiteral("TKORVAMainMDI"));
     setWindowTitle(m_captionBase);
@@ -65,11 +71,13 @@ TKORVAMainMDI::~TKORVAMainMDI()
 void TKORVAMainMDI::buildCommands()
 {
     m_fileCommands = new TFileCommands(*this);
+    m_editCommands = new TEditCommands(*this);
     m_viewCommands = new TViewCommands(*this);
 
     QToolBar *toolBar = addToolBar(QStringLiteral("Tool Bar"));
     toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_fileCommands->addTo(menuBar(), toolBar);
+    m_editCommands->addTo(menuBar(), toolBar);
     m_viewCommands->addTo(menuBar(), toolBar);
 
     toolBar->setVisible(m_prefs.Desktop.ShowToolbar);
@@ -84,6 +92,7 @@ TPrompter &TKORVAMainMDI::prompter()
 void TKORVAMainMDI::setPrompter(TPrompter *prompter)
 {
     m_prompter = prompter ? prompter : m_messagePrompter.get();
+    m_undo->context().Prompter = m_prompter;
 }
 
 TFileDialogs &TKORVAMainMDI::fileDialogs()
@@ -128,6 +137,7 @@ bool TKORVAMainMDI::CanCloseDocument()
 
 void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
 {
+    m_undo->Clear();
     m_windows->closeAll();
     m_network = std::move(incoming);
     m_windows->openAll();
@@ -136,6 +146,7 @@ void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
 
 void TKORVAMainMDI::clearDocument()
 {
+    m_undo->Clear();
     m_windows->closeAll();
     ResetNetwork(m_network);
     RefreshCommandState();

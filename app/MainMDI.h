@@ -19,11 +19,14 @@ namespace korva {
 
 class TDiagramForm;
 class TDiagramWindows;
+class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
 class TPrompter;
 class TSettingsStore;
+class TUndoList;
 class TViewCommands;
+class TWindowObserver;
 
 // The name of a document that was never saved.
 inline constexpr const char *UntitledDocumentName = "NoName.Dgm";
@@ -41,6 +44,9 @@ public:
     TDiagramWindows &diagramWindows() { return *m_windows; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     TFileCommands &fileCommands() { return *m_fileCommands; }
+    TEditCommands &editCommands() { return *m_editCommands; }
+    // The document's undo history; it also records the changes to take back.
+    TUndoList &undoList() { return *m_undo; }
 
     // Questions and messages go through the prompter: message boxes unless
     // another was set (nullptr restores the message boxes).
@@ -95,12 +101,16 @@ private:
     TDiagramWindows *m_windows = nullptr;
     QPointer<TDiagramForm> m_activeDiagram;
     TFileCommands *m_fileCommands = nullptr;
+    TEditCommands *m_editCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
 
     std::unique_ptr<TPrompter> m_messagePrompter;
     TPrompter *m_prompter = nullptr;
     std::unique_ptr<TFileDialogs> m_qtFileDialogs;
     TFileDialogs *m_fileDialogs = nullptr;
+
+    std::unique_ptr<TWindowObserver> m_observer;
+    std::unique_ptr<TUndoList> m_undo;
 };
 
 } // namespace korva

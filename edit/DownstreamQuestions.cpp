@@ -19,12 +19,16 @@ void Downstream(const IntersectionLink &intersection, int direction,
 
 bool AskAndApply(TNetwork &network, const IntersectionLink &intersection, int direction,
                  TPrompter &prompter, const std::string &text,
-                 const std::function<void(IntersectionLink &)> &f)
+                 const std::function<void(IntersectionLink &)> &f, TUndoRecorder *recorder,
+                 TUndoKind kind)
 {
     if (!NextIntersection(intersection, direction))
         return false;
     if (prompter.ask(TMessageKind::Confirmation, text, BtnYes | BtnNo | BtnHelp) != TAnswer::Yes)
         return false;
+    TUndoTarget target = UndoTargetOf(network, intersection);
+    target.Which = direction;
+    RecordUndo(recorder, kind, std::move(target));
     Downstream(intersection, direction, f);
     network.Modified = true;
     return true;
@@ -65,23 +69,25 @@ std::string QueueLaneGroupQuestion(const IntersectionLink &intersection, int dir
 }
 
 bool PropagateBandAction(TNetwork &network, const IntersectionLink &intersection, int direction,
-                         TPrompter &prompter)
+                         TPrompter &prompter, TUndoRecorder *recorder)
 {
     const auto d = static_cast<std::size_t>(direction);
     const std::uint8_t action = intersection.Bands[d][0].BandAction;
-    return AskAndApply(network, intersection, direction, prompter,
-                       BandActionQuestion(intersection, direction),
-                       [&](IntersectionLink &x) { x.Bands[d][0].BandAction = action; });
+    return AskAndApply(
+        network, intersection, direction, prompter, BandActionQuestion(intersection, direction),
+        [&](IntersectionLink &x) { x.Bands[d][0].BandAction = action; }, recorder,
+        TUndoKind::DownstreamBandAction);
 }
 
 bool PropagateQueueLaneGroup(TNetwork &network, const IntersectionLink &intersection, int direction,
-                             TPrompter &prompter)
+                             TPrompter &prompter, TUndoRecorder *recorder)
 {
     const auto d = static_cast<std::size_t>(direction);
     const std::uint8_t queue = intersection.Approaches[d].ShowQueue;
-    return AskAndApply(network, intersection, direction, prompter,
-                       QueueLaneGroupQuestion(intersection, direction),
-                       [&](IntersectionLink &x) { x.Approaches[d].ShowQueue = queue; });
+    return AskAndApply(
+        network, intersection, direction, prompter, QueueLaneGroupQuestion(intersection, direction),
+        [&](IntersectionLink &x) { x.Approaches[d].ShowQueue = queue; }, recorder,
+        TUndoKind::QueueLaneGroup);
 }
 
 } // namespace korva

@@ -5,6 +5,7 @@
 
 #include "model/Network.h"
 #include "model/Prompter.h"
+#include "model/UndoRecorder.h"
 
 #include <string>
 
@@ -23,10 +24,10 @@ std::string QueueLaneGroupName(int showQueue);
 // every one of them takes this intersection's through band action of d; true
 // when they did.
 bool PropagateBandAction(TNetwork &network, const IntersectionLink &intersection, int direction,
-                         TPrompter &prompter);
+                         TPrompter &prompter, TUndoRecorder *recorder = nullptr);
 
 // The same for the queue lane group (ShowQueue of approach d).
 bool PropagateQueueLaneGroup(TNetwork &network, const IntersectionLink &intersection, int direction,
-                             TPrompter &prompter);
+                             TPrompter &prompter, TUndoRecorder *recorder = nullptr);
 
 } // namespace korva

@@ -186,7 +186,8 @@ bool MergeRings(TNetwork &network, IntersectionLink &from, IntersectionLink &to,
 
 bool LinkIntersections(TNetwork &network, const TPreferences &prefs, TPrompter &prompter,
                        TDiagramArterial *fromArtery, IntersectionLink *from,
-                       TDiagramArterial *toArtery, IntersectionLink *to, int kind)
+                       TDiagramArterial *toArtery, IntersectionLink *to, int kind,
+                       TUndoRecorder *recorder)
 {
     if (!CheckSide(prompter, fromArtery, from, kind, "From")
         || !CheckSide(prompter, toArtery, to, kind, "To"))
@@ -210,6 +211,9 @@ bool LinkIntersections(TNetwork &network, const TPreferences &prefs, TPrompter &
         return false;
     }
 
+    TUndoTarget target = UndoTargetOf(network, *from);
+    target.Which = kind;
+    RecordUndo(recorder, TUndoKind::LinkIntersection, std::move(target));
     const bool fromFirst = kind != LinkOffsetsOnly && Authoritative(network, *from);
     const bool toFirst = kind != LinkOffsetsOnly && !fromFirst && Authoritative(network, *to);
     if (kind == LinkEverything)

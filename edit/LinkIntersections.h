@@ -6,6 +6,7 @@
 #include "model/Network.h"
 #include "model/Preferences.h"
 #include "model/Prompter.h"
+#include "model/UndoRecorder.h"
 
 #include <string>
 
@@ -35,7 +36,8 @@ inline constexpr const char *AlreadyIntersectText =
 // prompter is told why).
 bool LinkIntersections(TNetwork &network, const TPreferences &prefs, TPrompter &prompter,
                        TDiagramArterial *fromArtery, IntersectionLink *from,
-                       TDiagramArterial *toArtery, IntersectionLink *to, int kind);
+                       TDiagramArterial *toArtery, IntersectionLink *to, int kind,
+                       TUndoRecorder *recorder = nullptr);
 
 // Merges the two rings of a kind (structure only): from and to's ring
 // predecessor exchange their slots. False (nothing done) when they already

@@ -85,7 +85,7 @@ bool IsReadableDiagramVersion(int version)
 } // namespace
 
 TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &network,
-                            TPrompter &prompter, const TPreferences &prefs)
+                            TPrompter &prompter, const TPreferences &prefs, TUndoRecorder *recorder)
 {
     TOpenResult result;
     result.Path = path;
@@ -121,7 +121,8 @@ TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &netw
         result.Stream = ReadDiagramStream(in, result.Kind.Version, mode, opened, prompter, prefs);
         network = std::move(opened);
     } else {
-        result.Stream = ReadDiagramStream(in, result.Kind.Version, mode, network, prompter, prefs);
+        result.Stream =
+            ReadDiagramStream(in, result.Kind.Version, mode, network, prompter, prefs, recorder);
     }
     result.Opened = true;
     result.Partial = !result.Stream.Complete;

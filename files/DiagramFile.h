@@ -23,7 +23,8 @@ struct TOpenResult
 // file could be read at all), Merge appends its arteries. Failures are told
 // through the prompter with the file's name.
 TOpenResult OpenDiagramFile(const std::filesystem::path &path, TReadMode mode, TNetwork &network,
-                            TPrompter &prompter, const TPreferences &prefs);
+                            TPrompter &prompter, const TPreferences &prefs,
+                            TUndoRecorder *recorder = nullptr);
 
 struct TSaveResult
 {

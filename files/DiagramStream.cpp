@@ -172,7 +172,7 @@ void StartOuterBands(TDiagramArterial &artery)
 
 // Brings the arteries of the cycle length not chosen to the one chosen.
 void RescaleMergedCycle(TNetwork &network, const TStreamReadResult &result, int before,
-                        TPrompter &prompter)
+                        TPrompter &prompter, TUndoRecorder *recorder)
 {
     const int first = result.MergedCycleChosen ? 1 : before + 1;
     const int last = result.MergedCycleChosen ? before : ArteryCount(network);
@@ -180,13 +180,14 @@ void RescaleMergedCycle(TNetwork &network, const TStreamReadResult &result, int 
     if (first > last)
         return;
     RemapAdjustedCycles(network, first, last, factor);
-    RescaleForCycle(network, first, last, factor, prompter);
+    RescaleForCycle(network, first, last, factor, prompter, recorder);
 }
 
 } // namespace
 
 TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode, TNetwork &network,
-                                    TPrompter &prompter, const TPreferences &prefs)
+                                    TPrompter &prompter, const TPreferences &prefs,
+                                    TUndoRecorder *recorder)
 {
     TStreamReadResult result;
     const TRecordSizes sizes = SizesOf(version);
@@ -230,8 +231,12 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
             static_cast<double>(params.CycleLength) / network.Parameters.CycleLength;
         result.MergedCycleChosen =
             AskMergedCycle(prompter, network.Parameters.CycleLength, params.CycleLength);
-        if (result.MergedCycleChosen)
+        if (result.MergedCycleChosen) {
+            TUndoTarget target;
+            target.WithTiming = true;
+            RecordUndo(recorder, TUndoKind::NetworkOperation, std::move(target));
             network.Parameters.CycleLength = params.CycleLength;
+        }
     }
 
     const int before = ArteryCount(network);
@@ -239,6 +244,10 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
     while (complete && !in.atEnd())
         complete = ReadArterySection(in, records, version, sizes, network, prefs);
 
+    if (mode == TReadMode::Merge)
+        for (int n = before + 1; n <= ArteryCount(network); ++n)
+            RecordUndo(recorder, TUndoKind::AddDiagram,
+                       UndoTargetOf(network, *ArteryByNumber(network, n)));
     result.ArteriesRead = ArteryCount(network) - before;
     result.FirstArtery = result.ArteriesRead > 0 ? before + 1 : 0;
     result.Complete = complete;
@@ -257,7 +266,7 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
     SynchroniseScales(network, prefs);
     SetArteryDirectionsFromIntersections(network);
     if (result.CycleRatio != 1.0)
-        RescaleMergedCycle(network, result, before, prompter);
+        RescaleMergedCycle(network, result, before, prompter, recorder);
     return result;
 }
 
@@ -378,6 +387,18 @@ void WriteDiagramStream(TByteWriter &out, const TNetwork &network, int version,
     }
     for (const auto &artery : network.arteries())
         WriteArterySection(out, network, *artery, version, sizes);
+}
+
+void WriteArterySection(TByteWriter &out, const TNetwork &network, const TDiagramArterial &artery,
+                        int version)
+{
+    WriteArterySection(out, network, artery, version, SizesOf(version));
+}
+
+bool ReadArterySection(TByteReader &in, int version, TNetwork &network, const TPreferences &prefs)
+{
+    TRecordReader records(in);
+    return ReadArterySection(in, records, version, SizesOf(version), network, prefs);
 }
 
 } // namespace korva

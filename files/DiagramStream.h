@@ -7,6 +7,7 @@
 #include "model/Network.h"
 #include "model/Preferences.h"
 #include "model/Prompter.h"
+#include "model/UndoRecorder.h"
 
 namespace korva {
 
@@ -24,12 +25,24 @@ struct TStreamReadResult
 };
 
 // Appends the stream's arteries to the network. The stream starts with the
-// version marker and signature, which are not checked again.
+// version marker and signature, which are not checked again. With a
+// recorder, a merge records the arteries it adds and a change of the
+// network's cycle length.
 TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode, TNetwork &network,
-                                    TPrompter &prompter, const TPreferences &prefs);
+                                    TPrompter &prompter, const TPreferences &prefs,
+                                    TUndoRecorder *recorder = nullptr);
 
 // Writes the whole network, or only one of its arteries, in a version 11..13.
 void WriteDiagramStream(TByteWriter &out, const TNetwork &network, int version,
                         const TDiagramArterial *onlyArtery = nullptr);
+
+// One artery section alone: placement, diagram records, annotations and
+// intersections, with the link slots as they stand.
+void WriteArterySection(TByteWriter &out, const TNetwork &network, const TDiagramArterial &artery,
+                        int version);
+// Reads one artery section into a new last artery, exactly as stored (no
+// renumbering, no band or scale fix-ups). False, with no artery added, when
+// the section is cut short.
+bool ReadArterySection(TByteReader &in, int version, TNetwork &network, const TPreferences &prefs);
 
 } // namespace korva

@@ -50,22 +50,26 @@ TChoice NumberOfIntersectionsChoice()
 }
 
 TDiagramArterial &AddArtery(TNetwork &network, const TPreferences &prefs, TPrompter &prompter,
-                            bool askCount, const TTextWidthInches &textWidth)
+                            bool askCount, const TTextWidthInches &textWidth,
+                            TUndoRecorder *recorder)
 {
     TDiagramArterial &artery = NewArtery(network, prefs);
     Touch(network);
-    if (!askCount)
-        return artery;
-    const int count = prompter.choose(NumberOfIntersectionsChoice());
-    if (count >= 2)
-        AddNewIntersections(network, artery, count, prefs, textWidth);
+    if (askCount) {
+        const int count = prompter.choose(NumberOfIntersectionsChoice());
+        if (count >= 2)
+            AddNewIntersections(network, artery, count, prefs, textWidth);
+    }
+    RecordUndo(recorder, TUndoKind::AddDiagram, UndoTargetOf(network, artery));
     return artery;
 }
 
-bool DeleteArtery(TNetwork &network, int artery)
+bool DeleteArtery(TNetwork &network, int artery, TUndoRecorder *recorder)
 {
     if (artery < 1 || artery > ArteryCount(network) || ArteryCount(network) == 1)
         return false;
+    RecordUndo(recorder, TUndoKind::DeleteDiagram,
+               UndoTargetOf(network, *ArteryByNumber(network, artery)));
     RenumberForDeletedArtery(network, artery);
     network.takeArtery(static_cast<std::size_t>(artery - 1));
     Touch(network);
@@ -104,19 +108,20 @@ bool MoveArtery(TNetwork &network, int from, int to)
 }
 
 IntersectionLink &InsertIntersection(TNetwork &network, TDiagramArterial &artery, int position,
-                                     const TPreferences &prefs)
+                                     const TPreferences &prefs, TUndoRecorder *recorder)
 {
     position = std::clamp(position, 1, IntersectionCount(artery) + 1);
     ShiftIntersectionNumbers(network, ArteryNumber(network, &artery), position, +1);
     IntersectionLink &added = artery.insertIntersection(
         static_cast<std::size_t>(position - 1), NewIntersection(network, artery, position, prefs));
     Touch(network);
+    RecordUndo(recorder, TUndoKind::AddIntersection, UndoTargetOf(network, added));
     return added;
 }
 
 bool DeleteIntersection(TNetwork &network, TDiagramArterial &artery, int position,
                         const TPreferences &prefs, TPrompter &prompter,
-                        const TTextWidthInches &textWidth)
+                        const TTextWidthInches &textWidth, TUndoRecorder *recorder)
 {
     const int count = IntersectionCount(artery);
     if (count <= 2) {
@@ -126,6 +131,9 @@ bool DeleteIntersection(TNetwork &network, TDiagramArterial &artery, int positio
     IntersectionLink *deleted = IntersectionByNumber(artery, position);
     if (!deleted)
         return false;
+    TUndoTarget target = UndoTargetOf(network, *deleted);
+    target.Delete = true;
+    RecordUndo(recorder, TUndoKind::EditIntersection, std::move(target));
     LeaveAllRings(network, *deleted);
     if (position != 1 && position != count)
         IntersectionByNumber(artery, position + 1)->Distance += deleted->Distance;
@@ -186,7 +194,7 @@ IntersectionLink *PasteIntersection(TNetwork &network, TDiagramArterial *artery,
                                     const IntersectionLink *after,
                                     const std::vector<std::uint8_t> &bytes,
                                     const TPreferences &prefs, TPrompter &prompter,
-                                    const TTextWidthInches &textWidth)
+                                    const TTextWidthInches &textWidth, TUndoRecorder *recorder)
 {
     if (!artery) {
         prompter.ask(TMessageKind::Warning, NoArteryToPasteText, BtnOk);
@@ -198,7 +206,7 @@ IntersectionLink *PasteIntersection(TNetwork &network, TDiagramArterial *artery,
         return nullptr;
 
     const int position = after ? IntersectionNumber(*artery, after) + 1 : 1;
-    IntersectionLink &pasted = InsertIntersection(network, *artery, position, prefs);
+    IntersectionLink &pasted = InsertIntersection(network, *artery, position, prefs, recorder);
     const std::array<LinkRef, LinkKindCount> self = pasted.Links;
     static_cast<IntersectionRecord &>(pasted) = record;
     pasted.Measurements = std::move(measurements);

@@ -9,6 +9,7 @@
 #include "Preferences.h"
 #include "Prompter.h"
 #include "TextMeasure.h"
+#include "UndoRecorder.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,11 +30,12 @@ TChoice NumberOfIntersectionsChoice();
 // intersections, which are created when there are two or more.
 TDiagramArterial &AddArtery(TNetwork &network, const TPreferences &prefs, TPrompter &prompter,
                             bool askCount,
-                            const TTextWidthInches &textWidth = ApproximateTextWidthInches);
+                            const TTextWidthInches &textWidth = ApproximateTextWidthInches,
+                            TUndoRecorder *recorder = nullptr);
 
 // Removes an artery (1-based) and renumbers the links. Refused (false, with
 // nothing changed) for the only artery: the caller closes the document then.
-bool DeleteArtery(TNetwork &network, int artery);
+bool DeleteArtery(TNetwork &network, int artery, TUndoRecorder *recorder = nullptr);
 
 // Moves an artery (1-based) to another place in the list, renumbering links.
 // False, with nothing changed, for numbers out of range.
@@ -41,13 +43,14 @@ bool MoveArtery(TNetwork &network, int from, int to);
 
 // Creates a default intersection at a 1-based position (1 .. count + 1).
 IntersectionLink &InsertIntersection(TNetwork &network, TDiagramArterial &artery, int position,
-                                     const TPreferences &prefs);
+                                     const TPreferences &prefs, TUndoRecorder *recorder = nullptr);
 
 // Removes an intersection (1-based), keeping the length of the artery.
 // Refused with an error when the artery has two intersections or fewer.
 bool DeleteIntersection(TNetwork &network, TDiagramArterial &artery, int position,
                         const TPreferences &prefs, TPrompter &prompter,
-                        const TTextWidthInches &textWidth = ApproximateTextWidthInches);
+                        const TTextWidthInches &textWidth = ApproximateTextWidthInches,
+                        TUndoRecorder *recorder = nullptr);
 
 // The clipboard form of an intersection: its persistent record, an int32
 // count of GPS measurements, and the measurements.
@@ -60,6 +63,7 @@ IntersectionLink *PasteIntersection(TNetwork &network, TDiagramArterial *artery,
                                     const IntersectionLink *after,
                                     const std::vector<std::uint8_t> &bytes,
                                     const TPreferences &prefs, TPrompter &prompter,
-                                    const TTextWidthInches &textWidth = ApproximateTextWidthInches);
+                                    const TTextWidthInches &textWidth = ApproximateTextWidthInches,
+                                    TUndoRecorder *recorder = nullptr);
 
 } // namespace korva

@@ -74,7 +74,8 @@ std::string BreakLinkText(const TNetwork &, const IntersectionLink &partner)
         + Cp1252ToUtf8(artery) + "\n?";
 }
 
-bool BreakLink(TNetwork &network, IntersectionLink &intersection, int kind, TPrompter &prompter)
+bool BreakLink(TNetwork &network, IntersectionLink &intersection, int kind, TPrompter &prompter,
+               TUndoRecorder *recorder)
 {
     IntersectionLink *partner =
         ResolveLink(network, intersection.Links[static_cast<std::size_t>(kind)]);
@@ -84,6 +85,9 @@ bool BreakLink(TNetwork &network, IntersectionLink &intersection, int kind, TPro
                                         BreakLinkText(network, *partner), BtnYes | BtnNo | BtnHelp);
     if (answer != TAnswer::Yes)
         return false;
+    TUndoTarget target = UndoTargetOf(network, intersection);
+    target.Which = kind;
+    RecordUndo(recorder, TUndoKind::LinkIntersection, std::move(target));
     LeaveRing(network, intersection, kind);
     return true;
 }

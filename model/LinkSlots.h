@@ -6,6 +6,7 @@
 
 #include "Network.h"
 #include "Prompter.h"
+#include "UndoRecorder.h"
 
 #include <array>
 #include <string>
@@ -29,7 +30,8 @@ std::string BreakLinkText(const TNetwork &network, const IntersectionLink &partn
 
 // Asks, then takes the intersection out of its ring of a kind. False when it
 // is not linked by that kind or the answer was No.
-bool BreakLink(TNetwork &network, IntersectionLink &intersection, int kind, TPrompter &prompter);
+bool BreakLink(TNetwork &network, IntersectionLink &intersection, int kind, TPrompter &prompter,
+               TUndoRecorder *recorder = nullptr);
 
 // Every slot naming intersection `from` or later of an artery (1-based
 // numbers) moves by delta, and so do the artery's OptimizeReference and the

@@ -78,6 +78,7 @@ public:
     std::uint16_t MaxDownStreamSatFlow = 0;
     bool LinksStale = true; // resolved link targets must be rebuilt before a ring walk
     bool Modified = false;
+    bool AAPExported = false; // the state was last written as an AAP transfer file
 
     const std::vector<std::unique_ptr<TDiagramArterial>> &arteries() const { return m_arteries; }
     TDiagramArterial &appendArtery(std::unique_ptr<TDiagramArterial> artery);

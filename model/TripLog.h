@@ -2,6 +2,7 @@
 
 // GPS trip logs as the diagram file stores them: a header and the readings.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,18 @@ public:
     const TTripLog &at(std::size_t i) const { return *m_logs.at(i); }
 
     void append(std::unique_ptr<TTripLog> log) { m_logs.push_back(std::move(log)); }
+    // Inserts at an index (at the end when beyond it).
+    void insert(std::size_t i, std::unique_ptr<TTripLog> log)
+    {
+        m_logs.insert(m_logs.begin() + static_cast<std::ptrdiff_t>(std::min(i, m_logs.size())),
+                      std::move(log));
+    }
+    std::unique_ptr<TTripLog> take(std::size_t i)
+    {
+        std::unique_ptr<TTripLog> log = std::move(m_logs.at(i));
+        m_logs.erase(m_logs.begin() + static_cast<std::ptrdiff_t>(i));
+        return log;
+    }
     void clear() { m_logs.clear(); }
 
 private:

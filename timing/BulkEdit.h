@@ -33,7 +33,7 @@ std::vector<TEditTarget> EditTargets(const TNetwork &network, TDiagramArterial &
                                      IntersectionLink &intersection, int approach,
                                      const TBulkEditScope &scope);
 
-// An edit that reaches all intersections is undone in one step, pushed
+// An edit that reaches all intersections is undone in one step, recorded
 // before it is applied.
 inline bool NeedsUndoStep(const TBulkEditScope &scope)
 {

@@ -159,7 +159,7 @@ void WarnAboutClearances(const TNetwork &network, const TPreferences &prefs, TPr
 } // namespace
 
 void RescaleForCycle(TNetwork &network, int firstArtery, int lastArtery, double factor,
-                     TPrompter &prompter)
+                     TPrompter &prompter, TUndoRecorder *recorder)
 {
     if (factor == 1.0)
         return;
@@ -176,6 +176,7 @@ void RescaleForCycle(TNetwork &network, int firstArtery, int lastArtery, double 
                      BtnYes | BtnNo | BtnHelp);
     if (answer != TAnswer::Yes)
         return;
+    RecordUndo(recorder, TUndoKind::ScaleSpeeds, {});
     for (int n = firstArtery; n <= lastArtery && n <= ArteryCount(network); ++n)
         ScaleSpeeds(network, *network.arteries()[static_cast<std::size_t>(n - 1)], factor);
 }
@@ -204,13 +205,16 @@ void RemapAdjustedCycles(TNetwork &network, int firstArtery, int lastArtery, dou
 }
 
 void ChangeCycleLength(TNetwork &network, float newCycle, TPrompter &prompter,
-                       const TPreferences &prefs)
+                       const TPreferences &prefs, TUndoRecorder *recorder)
 {
+    TUndoTarget target;
+    target.WithTiming = true;
+    RecordUndo(recorder, TUndoKind::NetworkOperation, std::move(target));
     const float oldCycle = network.Parameters.CycleLength;
     network.Parameters.CycleLength = newCycle;
     if (newCycle != oldCycle && ArteryCount(network) > 0) {
         RescaleForCycle(network, 1, ArteryCount(network), static_cast<double>(oldCycle) / newCycle,
-                        prompter);
+                        prompter, recorder);
         for (const auto &artery : network.arteries()) {
             RecomputeVerticalScale(network, *artery, prefs);
             for (const auto &x : artery->intersections())

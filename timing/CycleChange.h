@@ -6,19 +6,21 @@
 #include "model/Network.h"
 #include "model/Preferences.h"
 #include "model/Prompter.h"
+#include "model/UndoRecorder.h"
 
 namespace korva {
 
 // Arteries first..last (1-based), from a cycle to another: factor = old / new.
 // Holds fixed splits in seconds and asks whether to scale the speeds.
+// With a recorder, the scaling of the speeds can be taken back.
 void RescaleForCycle(TNetwork &network, int firstArtery, int lastArtery, double factor,
-                     TPrompter &prompter);
+                     TPrompter &prompter, TUndoRecorder *recorder = nullptr);
 
 // For factors near 2 (0.5), "Full" intersections become "Double" ("Half").
 void RemapAdjustedCycles(TNetwork &network, int firstArtery, int lastArtery, double factor);
 
 // The network-wide change of cycle length to newCycle.
 void ChangeCycleLength(TNetwork &network, float newCycle, TPrompter &prompter,
-                       const TPreferences &prefs);
+                       const TPreferences &prefs, TUndoRecorder *recorder = nullptr);
 
 } // namespace korva

@@ -78,8 +78,11 @@ void Copy(LaneGroupRecord &to, const LaneGroupRecord &from, int item, bool isEdi
 } // namespace
 
 TBulkEditResult ApplyLaneGroupEdit(TNetwork &network, TDiagramArterial &artery,
-                                   IntersectionLink &intersection, const TLaneGroupEdit &edit)
+                                   IntersectionLink &intersection, const TLaneGroupEdit &edit,
+                                   TUndoRecorder *recorder)
 {
+    if (NeedsUndoStep(edit.Scope))
+        RecordUndo(recorder, TUndoKind::EditLaneGroup, {});
     TBulkEditResult result;
     for (const TEditTarget &target :
          EditTargets(network, artery, intersection, edit.Approach, edit.Scope)) {

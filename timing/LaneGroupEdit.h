@@ -4,6 +4,7 @@
 // groups at once.
 
 #include "BulkEdit.h"
+#include "model/UndoRecorder.h"
 
 #include <array>
 #include <optional>
@@ -37,11 +38,12 @@ struct TLaneGroupEdit
     void includeAll() { Items.fill(true); }
 };
 
-// Copies the included items to every target lane group. The caller pushes
-// the undo step first when NeedsUndoStep(Scope), and passes each visited
-// intersection's changes on to its linked copies.
+// Copies the included items to every target lane group. An edit reaching all
+// intersections is recorded first (when there is a recorder). The caller
+// passes each visited intersection's changes on to its linked copies.
 TBulkEditResult ApplyLaneGroupEdit(TNetwork &network, TDiagramArterial &artery,
-                                   IntersectionLink &intersection, const TLaneGroupEdit &edit);
+                                   IntersectionLink &intersection, const TLaneGroupEdit &edit,
+                                   TUndoRecorder *recorder = nullptr);
 
 // The "Highest Lane Volume" shown for a lane group with volume v and n lanes.
 std::uint16_t HighestLaneVolume(std::uint16_t volume, float laneUtilization, std::uint16_t lanes);

@@ -135,8 +135,11 @@ bool Reaches(const TMovementEdit &edit, const MovementRecord &target, int moveme
 } // namespace
 
 TMovementEditResult ApplyMovementEdit(TNetwork &network, TDiagramArterial &artery,
-                                      IntersectionLink &intersection, const TMovementEdit &edit)
+                                      IntersectionLink &intersection, const TMovementEdit &edit,
+                                      TUndoRecorder *recorder)
 {
+    if (NeedsUndoStep(edit.Scope))
+        RecordUndo(recorder, TUndoKind::EditMovement, {});
     TMovementEditResult result;
     const double tolerance = 6.0 * std::pow(10.0, -(edit.SplitDecimals + 1));
     for (const TEditTarget &target :

@@ -4,6 +4,7 @@
 // movements at once.
 
 #include "BulkEdit.h"
+#include "model/UndoRecorder.h"
 
 #include <array>
 #include <string>
@@ -57,11 +58,12 @@ struct TMovementEditResult : TBulkEditResult
 
 // Copies the included items to every target movement and brings the band
 // offsets and widths of intersections with changed lost times up to date.
-// The caller pushes the undo step first when NeedsUndoStep(Scope), passes
-// each visited intersection's changes on to its linked copies and shows the
-// rejected movements.
+// An edit reaching all intersections is recorded first (when there is a
+// recorder). The caller passes each visited intersection's changes on to its
+// linked copies and shows the rejected movements.
 TMovementEditResult ApplyMovementEdit(TNetwork &network, TDiagramArterial &artery,
-                                      IntersectionLink &intersection, const TMovementEdit &edit);
+                                      IntersectionLink &intersection, const TMovementEdit &edit,
+                                      TUndoRecorder *recorder = nullptr);
 
 inline constexpr const char *RejectedClearanceCaption = "Warning";
 inline constexpr const char *RejectedClearanceText =

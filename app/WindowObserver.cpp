@@ -1,0 +1,43 @@
+#include "WindowObserver.h"
+
+#include "Diagram.h"
+#include "DiagramWindows.h"
+#include "EditCommands.h"
+#include "MainMDI.h"
+#include "model/Text1252.h"
+
+namespace korva {
+
+void TWindowObserver::ArteryChanged(TDiagramArterial &artery, bool relayout)
+{
+    TDiagramForm *form = m_main.diagramWindows().formOf(&artery);
+    if (!form)
+        return;
+    if (relayout) {
+        if (artery.ScaleToFit)
+            form->SetScaleToFit(true);
+        else
+            form->SetScalingFactor(artery.ScalingFactor);
+    }
+    form->Repaint();
+}
+
+void TWindowObserver::ArteryRenamed(TDiagramArterial &artery)
+{
+    if (TDiagramForm *form = m_main.diagramWindows().formOf(&artery))
+        form->setWindowTitle(
+            QString::fromStdString(Cp1252ToUtf8(artery.ArterialParms.DiagramName)));
+}
+
+void TWindowObserver::NotifyStructureChanged()
+{
+    m_main.diagramWindows().syncWithNetwork();
+    m_main.RefreshCommandState();
+}
+
+void TWindowObserver::UndoCommandChanged(const std::string &caption, bool enabled)
+{
+    m_main.editCommands().showUndo(QString::fromStdString(caption), enabled);
+}
+
+} // namespace korva

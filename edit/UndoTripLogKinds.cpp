@@ -1,0 +1,149 @@
+// The entries about one trip log, named by its index in the collection.
+
+#include "UndoKinds.h"
+
+namespace korva {
+
+namespace {
+
+TTripLog *LogAt(TNetwork &network, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < network.TripLogs.size()
+        ? &network.TripLogs.at(static_cast<std::size_t>(index))
+        : nullptr;
+}
+
+class TUndoDeleteTripLog : public TUndoOperation
+{
+public:
+    TUndoDeleteTripLog(int index, std::unique_ptr<TTripLog> log)
+        : m_index(index)
+        , m_log(std::move(log))
+    { }
+
+    bool Undo(TUndoContext &context) override
+    {
+        TUndoOperation::Undo(context);
+        if (!m_log)
+            return false;
+        context.Network.TripLogs.insert(static_cast<std::size_t>(std::max(m_index, 0)),
+                                        std::move(m_log));
+        context.Network.Modified = true;
+        context.Observer->NotifyTripLogChanged(m_index, false);
+        context.Observer->TripLogListChanged();
+        return true;
+    }
+    std::string Caption() const override { return "Delete Trip Log"; }
+
+private:
+    int m_index;
+    std::unique_ptr<TTripLog> m_log; // owned until it is put back
+};
+
+class TUndoFilterTripLog : public TUndoOperation
+{
+public:
+    TUndoFilterTripLog(const TTripLog &log, int index)
+        : m_index(index)
+        , m_points(log.Points)
+    { }
+
+    bool Undo(TUndoContext &context) override
+    {
+        TUndoOperation::Undo(context);
+        TTripLog *log = LogAt(context.Network, m_index);
+        if (!log)
+            return false;
+        if (m_points.empty())
+            return true;
+        log->Points = m_points;
+        context.Network.Modified = true;
+        context.Observer->NotifyTripLogChanged(m_index, true);
+        return true;
+    }
+    std::string Caption() const override { return "Filter Trip Log"; }
+
+private:
+    int m_index;
+    std::vector<TTripLogPoint> m_points;
+};
+
+class TUndoRenameTripLog : public TUndoOperation
+{
+public:
+    TUndoRenameTripLog(const TTripLog &log, int index)
+        : m_index(index)
+        , m_name(log.Header.Name)
+    { }
+
+    bool Undo(TUndoContext &context) override
+    {
+        TUndoOperation::Undo(context);
+        TTripLog *log = LogAt(context.Network, m_index);
+        if (!log)
+            return false;
+        log->Header.Name = m_name.substr(0, TTripLogHeader::NameLength);
+        context.Network.Modified = true;
+        context.Observer->TripLogListChanged();
+        return true;
+    }
+    std::string Caption() const override { return "Trip Log Rename"; }
+
+private:
+    int m_index;
+    std::string m_name;
+};
+
+class TUndoChangeTripLog : public TUndoOperation
+{
+public:
+    TUndoChangeTripLog(const TTripLog &log, int index)
+        : m_index(index)
+        , m_header(log.Header)
+    { }
+
+    bool Undo(TUndoContext &context) override
+    {
+        TUndoOperation::Undo(context);
+        TTripLog *log = LogAt(context.Network, m_index);
+        if (!log)
+            return false;
+        log->Header = m_header;
+        context.Network.Modified = true;
+        context.Observer->TripLogListChanged();
+        context.Observer->NotifyTripLogChanged(m_index, false);
+        return true;
+    }
+    std::string Caption() const override { return "Trip Log Change"; }
+
+private:
+    int m_index;
+    TTripLogHeader m_header;
+};
+
+} // namespace
+
+std::unique_ptr<TUndoOperation> MakeTripLogUndo(const TUndoContext &context, TUndoKind kind,
+                                                TUndoTarget &target)
+{
+    const int index = target.Which;
+    if (kind == TUndoKind::DeleteTripLog)
+        return target.RemovedLog
+            ? std::make_unique<TUndoDeleteTripLog>(index, std::move(target.RemovedLog))
+            : nullptr;
+    const TTripLog *log = LogAt(context.Network, index);
+    if (!log)
+        return nullptr;
+    switch (kind) {
+    case TUndoKind::FilterTripLog:
+        return std::make_unique<TUndoFilterTripLog>(*log, index);
+    case TUndoKind::RenameTripLog:
+        return std::make_unique<TUndoRenameTripLog>(*log, index);
+    case TUndoKind::ChangeTripLog:
+        return std::make_unique<TUndoChangeTripLog>(*log, index);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace korva
