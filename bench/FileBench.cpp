@@ -4,6 +4,8 @@
 #include "files/DiagramFile.h"
 #include "model/Defaults.h"
 
+#include "QuietPrompter.h"
+
 #include <benchmark/benchmark.h>
 #include <filesystem>
 
@@ -11,12 +13,7 @@ namespace {
 
 using namespace korva;
 
-class TQuietPrompter : public TPrompter
-{
-public:
-    TAnswer ask(TMessageKind, const std::string &, unsigned, int) override { return TAnswer::Ok; }
-    int choose(const TChoice &choice) override { return choice.DefaultIndex; }
-};
+using bench::TQuietPrompter;
 
 const TNetwork &LargeNetwork()
 {

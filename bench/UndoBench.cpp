@@ -9,18 +9,15 @@
 #include "model/ArteryLists.h"
 #include "model/Defaults.h"
 
+#include "QuietPrompter.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace korva;
 
-class TQuietPrompter : public TPrompter
-{
-public:
-    TAnswer ask(TMessageKind, const std::string &, unsigned, int) override { return TAnswer::Ok; }
-    int choose(const TChoice &choice) override { return choice.DefaultIndex; }
-};
+using bench::TQuietPrompter;
 
 constexpr int kMiddle = 50;
 

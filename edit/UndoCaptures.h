@@ -33,7 +33,11 @@ void RestoreArteries(const TNetwork &network, const std::vector<T> &values, Put 
 // get(intersection) for every intersection of every artery, in network order.
 template<class T, class Get> std::vector<T> CaptureIntersections(const TNetwork &network, Get get)
 {
+    std::size_t count = 0;
+    for (const auto &artery : network.arteries())
+        count += artery->intersections().size();
     std::vector<T> values;
+    values.reserve(count);
     for (const auto &artery : network.arteries())
         for (const auto &x : artery->intersections())
             values.push_back(get(static_cast<const IntersectionLink &>(*x)));

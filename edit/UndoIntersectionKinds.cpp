@@ -438,12 +438,29 @@ private:
     std::array<std::uint8_t, 2> m_sequence;
 };
 
-class TUndoCycleLength : public TUndoIntersectionOperation
+void ResetBothBandWidths(const TNetwork &network, IntersectionLink &x)
+{
+    for (int d = 0; d < 2; ++d)
+        ResetBandWidths(x, EffectiveCycle(network, x), d);
+}
+
+// One timing setting of an intersection ("Cycle Length Change": its
+// AdjustedCycle; "Offset Reference Point Change": its OffsetReference). When
+// it differs it is written back, the bands it moves are recomputed and the
+// linked copies follow.
+class TUndoTimingSetting : public TUndoIntersectionOperation
 {
 public:
-    TUndoCycleLength(const IntersectionLink &x, int artery, int number)
+    using TField = std::uint8_t IntersectionRecord::*;
+    using TReset = void (*)(const TNetwork &, IntersectionLink &);
+
+    TUndoTimingSetting(const IntersectionLink &x, int artery, int number, TField field,
+                       TReset reset, const char *caption)
         : TUndoIntersectionOperation(artery, number)
-        , m_adjusted(x.AdjustedCycle)
+        , m_field(field)
+        , m_reset(reset)
+        , m_caption(caption)
+        , m_value(x.*field)
     { }
 
     bool Undo(TUndoContext &context) override
@@ -451,46 +468,21 @@ public:
         if (!TUndoIntersectionOperation::Undo(context))
             return false;
         IntersectionLink &x = *intersection(context);
-        if (x.AdjustedCycle != m_adjusted) {
-            x.AdjustedCycle = m_adjusted;
-            for (int d = 0; d < 2; ++d)
-                ResetBandWidths(x, EffectiveCycle(context.Network, x), d);
+        if (x.*m_field != m_value) {
+            x.*m_field = m_value;
+            m_reset(context.Network, x);
             PropagateLinked(context.Network, context.Prefs, x);
             context.Network.Modified = true;
         }
         return true;
     }
-    std::string Caption() const override { return "Cycle Length Change"; }
+    std::string Caption() const override { return m_caption; }
 
 private:
-    std::uint8_t m_adjusted;
-};
-
-class TUndoOffsetReference : public TUndoIntersectionOperation
-{
-public:
-    TUndoOffsetReference(const IntersectionLink &x, int artery, int number)
-        : TUndoIntersectionOperation(artery, number)
-        , m_reference(x.OffsetReference)
-    { }
-
-    bool Undo(TUndoContext &context) override
-    {
-        if (!TUndoIntersectionOperation::Undo(context))
-            return false;
-        IntersectionLink &x = *intersection(context);
-        if (x.OffsetReference != m_reference) {
-            x.OffsetReference = m_reference;
-            ResetBothBandOffsets(context.Network, x);
-            PropagateLinked(context.Network, context.Prefs, x);
-            context.Network.Modified = true;
-        }
-        return true;
-    }
-    std::string Caption() const override { return "Offset Reference Point Change"; }
-
-private:
-    std::uint8_t m_reference;
+    TField m_field;
+    TReset m_reset;
+    const char *m_caption;
+    std::uint8_t m_value;
 };
 
 class TUndoBandAction : public TUndoIntersectionOperation
@@ -663,9 +655,12 @@ std::unique_ptr<TUndoOperation> MakeIntersectionUndo(const TUndoContext &context
     case TUndoKind::PhaseSequence:
         return std::make_unique<TUndoPhaseSequence>(*x, a, i, which);
     case TUndoKind::CycleLength:
-        return std::make_unique<TUndoCycleLength>(*x, a, i);
+        return std::make_unique<TUndoTimingSetting>(*x, a, i, &IntersectionRecord::AdjustedCycle,
+                                                    ResetBothBandWidths, "Cycle Length Change");
     case TUndoKind::OffsetReference:
-        return std::make_unique<TUndoOffsetReference>(*x, a, i);
+        return std::make_unique<TUndoTimingSetting>(*x, a, i, &IntersectionRecord::OffsetReference,
+                                                    ResetBothBandOffsets,
+                                                    "Offset Reference Point Change");
     case TUndoKind::BandAction:
         return std::make_unique<TUndoBandAction>(*x, a, i, which);
     case TUndoKind::DownstreamSpeedAction:

@@ -41,6 +41,30 @@ template<class T> bool Put(T &field, const T &value)
     return changed;
 }
 
+// One field of each of the four approaches of every intersection.
+template<class F> using TPerApproach = std::array<F, ApproachCount>;
+
+template<class F>
+std::vector<TPerApproach<F>> CaptureApproaches(const TNetwork &network, F ApproachRecord::*field)
+{
+    return CaptureIntersections<TPerApproach<F>>(network, [field](const IntersectionLink &x) {
+        TPerApproach<F> values;
+        for (std::size_t a = 0; a < ApproachCount; ++a)
+            values[a] = x.Approaches[a].*field;
+        return values;
+    });
+}
+
+// Writes the field back; true when any approach's value changed.
+template<class F>
+bool PutApproaches(IntersectionLink &x, F ApproachRecord::*field, const TPerApproach<F> &values)
+{
+    bool changed = false;
+    for (std::size_t a = 0; a < ApproachCount; ++a)
+        changed = Put(x.Approaches[a].*field, values[a]) || changed;
+    return changed;
+}
+
 // What a new cycle length rewrites at an intersection besides speeds.
 struct TCycleTiming
 {
@@ -232,19 +256,13 @@ private:
     std::vector<std::vector<TGPSPositionMeasurement>> m_measurements;
 };
 
-using TApproachMovements = std::array<std::array<MovementRecord, MovementCount>, ApproachCount>;
+using TMovements = std::array<MovementRecord, MovementCount>;
 
 class TUndoEditMovement : public TUndoOperation
 {
 public:
     explicit TUndoEditMovement(const TNetwork &network)
-        : m_movements(
-            CaptureIntersections<TApproachMovements>(network, [](const IntersectionLink &x) {
-                TApproachMovements movements;
-                for (std::size_t a = 0; a < ApproachCount; ++a)
-                    movements[a] = x.Approaches[a].Movements;
-                return movements;
-            }))
+        : m_movements(CaptureApproaches(network, &ApproachRecord::Movements))
     { }
 
     bool Undo(TUndoContext &context) override
@@ -283,22 +301,16 @@ public:
     std::string Caption() const override { return "Phase && Movement Change"; }
 
 private:
-    std::vector<TApproachMovements> m_movements;
+    std::vector<TPerApproach<TMovements>> m_movements;
 };
 
-using TApproachLaneGroups = std::array<std::array<LaneGroupRecord, LaneGroupCount>, ApproachCount>;
+using TLaneGroups = std::array<LaneGroupRecord, LaneGroupCount>;
 
 class TUndoEditLaneGroup : public TUndoOperation
 {
 public:
     explicit TUndoEditLaneGroup(const TNetwork &network)
-        : m_groups(
-            CaptureIntersections<TApproachLaneGroups>(network, [](const IntersectionLink &x) {
-                TApproachLaneGroups groups;
-                for (std::size_t a = 0; a < ApproachCount; ++a)
-                    groups[a] = x.Approaches[a].LaneGroups;
-                return groups;
-            }))
+        : m_groups(CaptureApproaches(network, &ApproachRecord::LaneGroups))
     { }
 
     bool Undo(TUndoContext &context) override
@@ -306,9 +318,7 @@ public:
         TUndoOperation::Undo(context);
         RestoreIntersections(context.Network, m_groups,
                              [](IntersectionLink &x, const auto &stored) {
-                                 for (std::size_t a = 0; a < ApproachCount; ++a)
-                                     x.Approaches[a].LaneGroups = stored[a];
-                                 return true;
+                                 return PutApproaches(x, &ApproachRecord::LaneGroups, stored);
                              });
         context.Network.Modified = true;
         RepaintArteries(context, AllArteries(context.Network));
@@ -317,21 +327,14 @@ public:
     std::string Caption() const override { return "Lane Group Change"; }
 
 private:
-    std::vector<TApproachLaneGroups> m_groups;
+    std::vector<TPerApproach<TLaneGroups>> m_groups;
 };
-
-using TApproachSpeeds = std::array<float, ApproachCount>;
 
 class TUndoScaleSpeeds : public TUndoOperation
 {
 public:
     explicit TUndoScaleSpeeds(const TNetwork &network)
-        : m_speeds(CaptureIntersections<TApproachSpeeds>(network, [](const IntersectionLink &x) {
-            TApproachSpeeds speeds;
-            for (std::size_t a = 0; a < ApproachCount; ++a)
-                speeds[a] = x.Approaches[a].Speed;
-            return speeds;
-        }))
+        : m_speeds(CaptureApproaches(network, &ApproachRecord::Speed))
     { }
 
     bool Undo(TUndoContext &context) override
@@ -339,10 +342,7 @@ public:
         TUndoOperation::Undo(context);
         const auto changed = RestoreIntersections(
             context.Network, m_speeds, [](IntersectionLink &x, const auto &stored) {
-                bool any = false;
-                for (std::size_t a = 0; a < ApproachCount; ++a)
-                    any = Put(x.Approaches[a].Speed, stored[a]) || any;
-                return any;
+                return PutApproaches(x, &ApproachRecord::Speed, stored);
             });
         context.Network.Modified = true;
         RepaintArteries(context, changed);
@@ -351,7 +351,7 @@ public:
     std::string Caption() const override { return "Speed Scale"; }
 
 private:
-    std::vector<TApproachSpeeds> m_speeds;
+    std::vector<TPerApproach<float>> m_speeds;
 };
 
 class TUndoResetDistances : public TUndoOperation

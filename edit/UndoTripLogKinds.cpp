@@ -13,6 +13,30 @@ TTripLog *LogAt(TNetwork &network, int index)
         : nullptr;
 }
 
+// An entry about the log at an index, which must still exist when it is
+// taken back.
+class TUndoTripLogOperation : public TUndoOperation
+{
+public:
+    explicit TUndoTripLogOperation(int index)
+        : m_index(index)
+    { }
+
+    bool Undo(TUndoContext &context) override
+    {
+        TUndoOperation::Undo(context);
+        TTripLog *found = LogAt(context.Network, m_index);
+        if (found)
+            restore(context, *found);
+        return found != nullptr;
+    }
+
+protected:
+    virtual void restore(TUndoContext &context, TTripLog &log) = 0;
+
+    int m_index;
+};
+
 class TUndoDeleteTripLog : public TUndoOperation
 {
 public:
@@ -40,85 +64,67 @@ private:
     std::unique_ptr<TTripLog> m_log; // owned until it is put back
 };
 
-class TUndoFilterTripLog : public TUndoOperation
+class TUndoFilterTripLog : public TUndoTripLogOperation
 {
 public:
     TUndoFilterTripLog(const TTripLog &log, int index)
-        : m_index(index)
+        : TUndoTripLogOperation(index)
         , m_points(log.Points)
     { }
-
-    bool Undo(TUndoContext &context) override
-    {
-        TUndoOperation::Undo(context);
-        TTripLog *log = LogAt(context.Network, m_index);
-        if (!log)
-            return false;
-        if (m_points.empty())
-            return true;
-        log->Points = m_points;
-        context.Network.Modified = true;
-        context.Observer->NotifyTripLogChanged(m_index, true);
-        return true;
-    }
     std::string Caption() const override { return "Filter Trip Log"; }
 
 private:
-    int m_index;
+    void restore(TUndoContext &context, TTripLog &log) override
+    {
+        if (m_points.empty())
+            return;
+        log.Points = m_points;
+        context.Network.Modified = true;
+        context.Observer->NotifyTripLogChanged(m_index, true);
+    }
+
     std::vector<TTripLogPoint> m_points;
 };
 
-class TUndoRenameTripLog : public TUndoOperation
+class TUndoRenameTripLog : public TUndoTripLogOperation
 {
 public:
     TUndoRenameTripLog(const TTripLog &log, int index)
-        : m_index(index)
+        : TUndoTripLogOperation(index)
         , m_name(log.Header.Name)
     { }
-
-    bool Undo(TUndoContext &context) override
-    {
-        TUndoOperation::Undo(context);
-        TTripLog *log = LogAt(context.Network, m_index);
-        if (!log)
-            return false;
-        log->Header.Name = m_name.substr(0, TTripLogHeader::NameLength);
-        context.Network.Modified = true;
-        context.Observer->TripLogListChanged();
-        return true;
-    }
     std::string Caption() const override { return "Trip Log Rename"; }
 
 private:
-    int m_index;
+    void restore(TUndoContext &context, TTripLog &log) override
+    {
+        log.Header.Name = m_name.substr(0, TTripLogHeader::NameLength);
+        context.Network.Modified = true;
+        context.Observer->TripLogListChanged();
+    }
+
     std::string m_name;
 };
 
-class TUndoChangeTripLog : public TUndoOperation
+class TUndoChangeTripLog : public TUndoTripLogOperation
 {
 public:
     TUndoChangeTripLog(const TTripLog &log, int index)
-        : m_index(index)
+        : TUndoTripLogOperation(index)
         , m_header(log.Header)
     { }
-
-    bool Undo(TUndoContext &context) override
-    {
-        TUndoOperation::Undo(context);
-        TTripLog *log = LogAt(context.Network, m_index);
-        if (!log)
-            return false;
-        log->Header = m_header;
-        context.Network.Modified = true;
-        context.Observer->TripLogListChanged();
-        context.Observer->NotifyTripLogChanged(m_index, false);
-        return true;
-    }
     std::string Caption() const override { return "Trip Log Change"; }
 
 private:
-    int m_index;
-    TTripLogHeader m_header;
+    void restore(TUndoContext &context, TTripLog &log) override
+    {
+        log.Header = m_header;
+        context.Network.Modified = true;
+        context.Observer->TripLogListChanged();
+        context.Observer->NotifyTripLogChanged(m_index, false);
+    }
+
+    TTripLogHeader m_header; // the stored header, name included
 };
 
 } // namespace

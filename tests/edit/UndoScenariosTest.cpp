@@ -1,6 +1,7 @@
 #include "UndoTestDocument.h"
 #include "edit/LinkIntersections.h"
 #include "edit/LinkedCopies.h"
+#include "edit/TripLogDeletion.h"
 #include "model/ArteryLists.h"
 #include "model/LinkSlots.h"
 #include "timing/CycleChange.h"
@@ -259,6 +260,21 @@ TEST(UndoLink, EverythingSplitsTheRingsAndKeepsTheTiming)
     EXPECT_EQ(RingNames(d.Network, d.at(2, 2), LinkEverything).size(), 1u);
     EXPECT_EQ(d.at(2, 2).Approaches[1].Movements[MvThrough].Split, copied);
     EXPECT_EQ(d.at(1, 2).X, x);
+}
+
+// One entry per log; taken back in turn, each log returns to its index.
+TEST(UndoDeleteTripLog, SeveralLogsReturnInTheirOrder)
+{
+    TUndoDocument d;
+    d.Network.TripLogs.append(std::make_unique<TTripLog>(SampleLog("Third", 3)));
+    const std::vector<std::uint8_t> before = Stream(d.Network);
+    EXPECT_EQ(DeleteTripLogs(d.Network, {2, 0, 7, 2}, &d.List), 2);
+    ASSERT_EQ(d.Network.TripLogs.size(), 1u);
+    EXPECT_EQ(d.Network.TripLogs.at(0).Header.Name, "Evening run");
+    ASSERT_EQ(d.List.size(), 2u);
+    d.List.UndoLast();
+    d.List.UndoLast();
+    EXPECT_EQ(Stream(d.Network), before);
 }
 
 } // namespace
