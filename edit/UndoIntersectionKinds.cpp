@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace korva {
 
@@ -509,33 +510,61 @@ private:
     std::uint8_t m_action;
 };
 
-// A value of every intersection after this one downstream in direction d,
+// The fields downstream entries hold, of approach (or direction) d.
+struct TApproachSpeed
+{
+    template<class X> auto &operator()(X &x, std::size_t d) const { return x.Approaches[d].Speed; }
+};
+
+struct TThroughLanes
+{
+    template<class X> auto &operator()(X &x, std::size_t d) const
+    {
+        return x.Approaches[d].LaneGroups[LgThrough].NumOfLanes;
+    }
+};
+
+struct TThroughBandAction
+{
+    template<class X> auto &operator()(X &x, std::size_t d) const
+    {
+        return x.Bands[d][0].BandAction;
+    }
+};
+
+struct TQueueGroup
+{
+    template<class X> auto &operator()(X &x, std::size_t d) const
+    {
+        return x.Approaches[d].ShowQueue;
+    }
+};
+
+// A field of every intersection after this one downstream in direction d,
 // put back along the same walk; with propagate, each goes on to its copies.
-template<class T> class TUndoDownstream : public TUndoIntersectionOperation
+template<class Field> class TUndoDownstream : public TUndoIntersectionOperation
 {
 public:
-    using TField = T &(*)(IntersectionLink &, std::size_t);
+    using T = std::remove_cvref_t<decltype(Field {}(std::declval<IntersectionLink &>(), 0))>;
 
-    TUndoDownstream(const IntersectionLink &x, int artery, int number, int direction, TField field,
+    TUndoDownstream(const IntersectionLink &x, int artery, int number, int direction,
                     bool propagate, const char *caption)
         : TUndoIntersectionOperation(artery, number)
-        , m_direction(direction % 2)
-        , m_field(field)
+        , m_direction(static_cast<std::size_t>(direction) % 2)
         , m_propagate(propagate)
         , m_caption(caption)
-        , m_values(CaptureDownstream<T>(x, m_direction, [this](const IntersectionLink &n) {
-            return m_field(const_cast<IntersectionLink &>(n),
-                           static_cast<std::size_t>(m_direction));
-        }))
+        , m_values(CaptureDownstream<T>(
+              x, static_cast<int>(m_direction),
+              [d = m_direction](const IntersectionLink &n) { return Field {}(n, d); }))
     { }
 
     bool Undo(TUndoContext &context) override
     {
         if (!TUndoIntersectionOperation::Undo(context))
             return false;
-        RestoreDownstream(*intersection(context), m_direction, m_values,
+        RestoreDownstream(*intersection(context), static_cast<int>(m_direction), m_values,
                           [&](IntersectionLink &n, const T &value) {
-                              m_field(n, static_cast<std::size_t>(m_direction)) = value;
+                              Field {}(n, m_direction) = value;
                               if (m_propagate)
                                   PropagateLinked(context.Network, context.Prefs, n);
                           });
@@ -545,48 +574,27 @@ public:
     std::string Caption() const override { return m_caption; }
 
 protected:
-    int m_direction;
-    TField m_field;
+    std::size_t m_direction;
     bool m_propagate;
     const char *m_caption;
     std::vector<T> m_values;
 };
 
-float &ApproachSpeed(IntersectionLink &x, std::size_t d)
-{
-    return x.Approaches[d].Speed;
-}
-
-std::uint16_t &ThroughLanes(IntersectionLink &x, std::size_t d)
-{
-    return x.Approaches[d].LaneGroups[LgThrough].NumOfLanes;
-}
-
-std::uint8_t &ThroughBandAction(IntersectionLink &x, std::size_t d)
-{
-    return x.Bands[d][0].BandAction;
-}
-
-std::uint8_t &QueueGroup(IntersectionLink &x, std::size_t d)
-{
-    return x.Approaches[d].ShowQueue;
-}
-
 // The queue lane group of approach a, and (as the propagation changes them)
 // those further downstream.
-class TUndoQueueLaneGroup : public TUndoDownstream<std::uint8_t>
+class TUndoQueueLaneGroup : public TUndoDownstream<TQueueGroup>
 {
 public:
     TUndoQueueLaneGroup(const IntersectionLink &x, int artery, int number, int approach)
-        : TUndoDownstream(x, artery, number, approach, QueueGroup, false, "Queue Lane Group Change")
-        , m_own(x.Approaches[static_cast<std::size_t>(m_direction)].ShowQueue)
+        : TUndoDownstream(x, artery, number, approach, false, "Queue Lane Group Change")
+        , m_own(TQueueGroup {}(x, m_direction))
     { }
 
     bool Undo(TUndoContext &context) override
     {
         if (!TUndoDownstream::Undo(context))
             return false;
-        intersection(context)->Approaches[static_cast<std::size_t>(m_direction)].ShowQueue = m_own;
+        TQueueGroup {}(*intersection(context), m_direction) = m_own;
         return true;
     }
 
@@ -664,14 +672,14 @@ std::unique_ptr<TUndoOperation> MakeIntersectionUndo(const TUndoContext &context
     case TUndoKind::BandAction:
         return std::make_unique<TUndoBandAction>(*x, a, i, which);
     case TUndoKind::DownstreamSpeedAction:
-        return std::make_unique<TUndoDownstream<float>>(*x, a, i, which, ApproachSpeed, true,
-                                                        "Downstream Speed Change");
+        return std::make_unique<TUndoDownstream<TApproachSpeed>>(*x, a, i, which, true,
+                                                                 "Downstream Speed Change");
     case TUndoKind::DownstreamLanesAction:
-        return std::make_unique<TUndoDownstream<std::uint16_t>>(*x, a, i, which, ThroughLanes, true,
+        return std::make_unique<TUndoDownstream<TThroughLanes>>(*x, a, i, which, true,
                                                                 "Downstream Lanes Change");
     case TUndoKind::DownstreamBandAction:
-        return std::make_unique<TUndoDownstream<std::uint8_t>>(
-            *x, a, i, which, ThroughBandAction, false, "Downstream Band Action Change");
+        return std::make_unique<TUndoDownstream<TThroughBandAction>>(
+            *x, a, i, which, false, "Downstream Band Action Change");
     case TUndoKind::QueueLaneGroup:
         return std::make_unique<TUndoQueueLaneGroup>(*x, a, i, which);
     case TUndoKind::NetworkMove:
