@@ -154,6 +154,7 @@ private:
         a.DiagramParms = m_diagram;
         PropagateLinked(network, context.Prefs, *pasted);
         const bool laidOut = m_layout->Undo(context);
+        a.SelectionState = SSNothing;
         a.LayoutChanged = true;
         context.Observer->ArteryChanged(a, true);
         network.Modified = true;
