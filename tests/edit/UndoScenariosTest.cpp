@@ -262,6 +262,58 @@ TEST(UndoLink, EverythingSplitsTheRingsAndKeepsTheTiming)
     EXPECT_EQ(d.at(1, 2).X, x);
 }
 
+std::vector<std::array<std::array<BandParm, BandEntryCount>, 2>> Bands(const TNetwork &network)
+{
+    std::vector<std::array<std::array<BandParm, BandEntryCount>, 2>> bands;
+    for (const auto &artery : network.arteries())
+        for (const auto &x : artery->intersections())
+            bands.push_back(x->Bands);
+    return bands;
+}
+
+std::vector<std::array<ApproachRecord, ApproachCount>> Approaches(const TNetwork &network)
+{
+    std::vector<std::array<ApproachRecord, ApproachCount>> approaches;
+    for (const auto &artery : network.arteries())
+        for (const auto &x : artery->intersections())
+            approaches.push_back(x->Approaches);
+    return approaches;
+}
+
+// Only the cross street's lost times changed: the movements come back and
+// the arterial bands stay as the change left them.
+TEST(UndoMovementChange, CrossStreetLostTimesLeaveTheBands)
+{
+    TUndoDocument d;
+    for (const auto &artery : d.Network.arteries())
+        for (const auto &x : artery->intersections()) {
+            x->Bands[0][0].BandOffset = 11.0f;
+            x->Bands[1][0].BandWidth = 22.0f;
+        }
+    const auto approaches = Approaches(d.Network);
+    TMovementEdit edit;
+    edit.Approach = 2;
+    edit.Movement = MvThrough;
+    edit.Reach = ThisMovement;
+    // Every intersection of the artery (on the crossing artery the same
+    // compass approach would be an arterial one).
+    edit.Scope = {false, true, false, false};
+    edit.Items[MvItemStartUpLostTime] = true;
+    edit.Items[MvItemClearanceLostTime] = true;
+    edit.Initial = d.at(1, 1).Approaches[2].Movements[MvThrough];
+    edit.Edited = edit.Initial;
+    edit.Edited.StartUpLostTime += 1.0f;
+    edit.Edited.ClearanceLostTime += 1.0f;
+    ApplyMovementEdit(d.Network, d.artery(1), d.at(1, 1), edit, &d.List);
+    ASSERT_EQ(d.List.size(), 1u);
+    ASSERT_NE(Approaches(d.Network), approaches);
+    const auto bands = Bands(d.Network);
+
+    d.List.UndoLast();
+    EXPECT_EQ(Approaches(d.Network), approaches);
+    EXPECT_EQ(Bands(d.Network), bands);
+}
+
 // One entry per log; taken back in turn, each log returns to its index.
 TEST(UndoDeleteTripLog, SeveralLogsReturnInTheirOrder)
 {
