@@ -39,22 +39,14 @@ void PrintTo(const KindCase &c, std::ostream *os)
     *os << c.Name;
 }
 
-std::vector<std::array<LinkRef, LinkKindCount>> Slots(const TNetwork &network)
+auto Slots(const TNetwork &network)
 {
-    std::vector<std::array<LinkRef, LinkKindCount>> slots;
-    for (const auto &artery : network.arteries())
-        for (const auto &x : artery->intersections())
-            slots.push_back(x->Links);
-    return slots;
+    return EachOf(network, [](const IntersectionLink &x) { return x.Links; });
 }
 
-std::vector<std::pair<float, float>> Positions(const TNetwork &network)
+auto Positions(const TNetwork &network)
 {
-    std::vector<std::pair<float, float>> positions;
-    for (const auto &artery : network.arteries())
-        for (const auto &x : artery->intersections())
-            positions.push_back({x->X, x->Y});
-    return positions;
+    return EachOf(network, [](const IntersectionLink &x) { return std::pair {x.X, x.Y}; });
 }
 
 TMovementEdit NetworkWideMovementEdit(const IntersectionLink &x)

@@ -40,25 +40,19 @@ TEST(UndoCommand, ShowsTheNewestCaption)
     EXPECT_EQ(Stream(d.Network), before);
 }
 
-TEST(UndoSavedFlag, OneChangeOnASavedDocumentTakenBackIsSavedAgain)
+// One change taken back: the document is as saved exactly when it was
+// saved before the change (and then counts as exported again, too).
+TEST(UndoSavedFlag, OneChangeTakenBackReturnsToTheSavedState)
 {
-    TUndoDocument d;
-    Drag(d, 1.0f);
-    EXPECT_TRUE(d.List.BottomSaved());
-    d.List.UndoLast();
-    EXPECT_FALSE(d.Network.Modified);
-    EXPECT_TRUE(d.Network.AAPExported);
-}
-
-TEST(UndoSavedFlag, ChangesOnAnUnsavedDocumentStayChanged)
-{
-    TUndoDocument d;
-    d.Network.Modified = true;
-    Drag(d, 1.0f);
-    EXPECT_FALSE(d.List.BottomSaved());
-    d.List.UndoLast();
-    EXPECT_TRUE(d.Network.Modified);
-    EXPECT_FALSE(d.Network.AAPExported);
+    for (const bool saved : {true, false}) {
+        TUndoDocument d;
+        d.Network.Modified = !saved;
+        Drag(d, 1.0f);
+        EXPECT_EQ(d.List.BottomSaved(), saved);
+        d.List.UndoLast();
+        EXPECT_EQ(d.Network.Modified, !saved);
+        EXPECT_EQ(d.Network.AAPExported, saved);
+    }
 }
 
 TEST(UndoSavedFlag, TheSixtyFifthEntryPushesOutTheOldest)

@@ -13,6 +13,16 @@
 namespace korva::test {
 namespace {
 
+auto Bands(const TNetwork &network)
+{
+    return EachOf(network, [](const IntersectionLink &x) { return x.Bands; });
+}
+
+auto Approaches(const TNetwork &network)
+{
+    return EachOf(network, [](const IntersectionLink &x) { return x.Approaches; });
+}
+
 TEST(UndoDeleteDiagram, TheMiddleArteryReturnsInPlaceWithItsRing)
 {
     TUndoDocument d;
@@ -121,10 +131,9 @@ TEST(UndoOffset, OffsetsOnlyLinkAcrossCycleFactors)
 std::vector<float> Speeds(const TNetwork &network)
 {
     std::vector<float> speeds;
-    for (const auto &artery : network.arteries())
-        for (const auto &x : artery->intersections())
-            for (const ApproachRecord &a : x->Approaches)
-                speeds.push_back(a.Speed);
+    for (const auto &approaches : Approaches(network))
+        for (const ApproachRecord &a : approaches)
+            speeds.push_back(a.Speed);
     return speeds;
 }
 
@@ -192,13 +201,9 @@ TEST(UndoCycleChange, MergeWithTheMergedCycleChosen)
     EXPECT_EQ(Stream(d.Network), before);
 }
 
-std::vector<std::array<MovementRecord, MovementCount>> ThroughMovements(const TNetwork &network)
+auto ThroughMovements(const TNetwork &network)
 {
-    std::vector<std::array<MovementRecord, MovementCount>> movements;
-    for (const auto &artery : network.arteries())
-        for (const auto &x : artery->intersections())
-            movements.push_back(x->Approaches[0].Movements);
-    return movements;
+    return EachOf(network, [](const IntersectionLink &x) { return x.Approaches[0].Movements; });
 }
 
 void RecordNetworkWideYellow(TUndoDocument &d)
@@ -260,24 +265,6 @@ TEST(UndoLink, EverythingSplitsTheRingsAndKeepsTheTiming)
     EXPECT_EQ(RingNames(d.Network, d.at(2, 2), LinkEverything).size(), 1u);
     EXPECT_EQ(d.at(2, 2).Approaches[1].Movements[MvThrough].Split, copied);
     EXPECT_EQ(d.at(1, 2).X, x);
-}
-
-std::vector<std::array<std::array<BandParm, BandEntryCount>, 2>> Bands(const TNetwork &network)
-{
-    std::vector<std::array<std::array<BandParm, BandEntryCount>, 2>> bands;
-    for (const auto &artery : network.arteries())
-        for (const auto &x : artery->intersections())
-            bands.push_back(x->Bands);
-    return bands;
-}
-
-std::vector<std::array<ApproachRecord, ApproachCount>> Approaches(const TNetwork &network)
-{
-    std::vector<std::array<ApproachRecord, ApproachCount>> approaches;
-    for (const auto &artery : network.arteries())
-        for (const auto &x : artery->intersections())
-            approaches.push_back(x->Approaches);
-    return approaches;
 }
 
 // Only the cross street's lost times changed: the movements come back and

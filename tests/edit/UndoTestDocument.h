@@ -105,6 +105,16 @@ inline void FillUndoNetwork(TNetwork &network)
     network.Modified = false;
 }
 
+// f(intersection) of every intersection, in network order.
+template<class F> auto EachOf(const TNetwork &network, F f)
+{
+    std::vector<std::decay_t<decltype(f(std::declval<const IntersectionLink &>()))>> values;
+    for (const auto &artery : network.arteries())
+        for (const auto &x : artery->intersections())
+            values.push_back(f(*x));
+    return values;
+}
+
 inline std::vector<std::uint8_t> Stream(const TNetwork &network)
 {
     TByteWriter out;
