@@ -89,6 +89,22 @@ TEST_F(MainWindowUndo, DeletedArteryComesBackWithItsWindow)
     EXPECT_FALSE(undoItem()->isEnabled());
 }
 
+TEST_F(MainWindowUndo, ARenameTakenBackRenamesTheWindow)
+{
+    show();
+    openThreeArteries();
+    TUndoTarget target;
+    target.Artery = 3;
+    window->undoList().record(TUndoKind::RenameDiagram, std::move(target));
+    TDiagramArterial &artery = *ArteryByNumber(window->document(), 3);
+    artery.ArterialParms.DiagramName = "Main Street";
+    window->diagramWindows().formOf(&artery)->setWindowTitle(QStringLiteral("Main Street"));
+
+    choose(QStringLiteral("&Edit"), QStringLiteral("&Undo Diagram Rename"));
+    EXPECT_EQ(artery.ArterialParms.DiagramName, "Artery 3");
+    EXPECT_EQ(window->diagramWindows().formOf(&artery)->windowTitle(), QStringLiteral("Artery 3"));
+}
+
 TEST_F(MainWindowUndo, OpeningAndClosingEmptyTheList)
 {
     show();
