@@ -40,14 +40,24 @@ void SwapApproaches(IntersectionRecord &x, std::size_t a, std::size_t b)
     second.Movements[MvPedestrian] = walkB;
 }
 
-void RenumberFromTheOtherEnd(TNetwork &network, int arteryNumber, int count)
+// Every reference to an intersection of the artery follows it to its new
+// number: link slots, the optimisation reference and the GPS synchronisation.
+void RenumberFromTheOtherEnd(TNetwork &network, TDiagramArterial &flipped, int count)
 {
+    const int arteryNumber = ArteryNumber(network, &flipped);
     for (const auto &artery : network.arteries())
         for (const auto &x : artery->intersections())
             for (LinkRef &slot : x->Links)
                 if (slot.Artery == arteryNumber && slot.Intersection >= 1
                     && slot.Intersection <= count)
                     slot.Intersection = static_cast<std::uint16_t>(count + 1 - slot.Intersection);
+    std::uint16_t &reference = flipped.ArterialParms.OptimizeReference;
+    if (reference >= 1 && reference <= count)
+        reference = static_cast<std::uint16_t>(count + 1 - reference);
+    GPSSynchronization &sync = network.GPSSync;
+    if (sync.SynchArtery == arteryNumber - 1 && sync.SynchIntersection >= 0
+        && sync.SynchIntersection < count)
+        sync.SynchIntersection = count - 1 - sync.SynchIntersection;
 }
 
 } // namespace
@@ -79,7 +89,7 @@ void FlipOrientation(TNetwork &network, TDiagramArterial &artery, TUndoRecorder 
         reversed.push_back(artery.takeIntersection(artery.intersections().size() - 1));
     for (auto &x : reversed)
         artery.appendIntersection(std::move(x));
-    RenumberFromTheOtherEnd(network, ArteryNumber(network, &artery), count);
+    RenumberFromTheOtherEnd(network, artery, count);
     artery.LayoutChanged = true;
     network.LinksStale = true;
     network.Modified = true;

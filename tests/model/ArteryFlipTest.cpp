@@ -68,6 +68,23 @@ TEST(FlipOrientation, RunsTheArteryTheOtherWay)
     EXPECT_EQ(ResolveLink(f.Network, f.at(1, 1).Links[LinkEverything]), &f.at(2, 2));
 }
 
+TEST(FlipOrientation, ReferencesFollowTheirIntersection)
+{
+    FlipFixture f;
+    f.artery(1).ArterialParms.OptimizeReference = 1;
+    f.Network.GPSSync.SynchArtery = 0;
+    f.Network.GPSSync.SynchIntersection = 1; // x2, 0-based
+    f.artery(2).ArterialParms.OptimizeReference = 1;
+    FlipOrientation(f.Network, f.artery(1));
+    EXPECT_EQ(f.artery(1).ArterialParms.OptimizeReference, 3);
+    EXPECT_EQ(f.Network.GPSSync.SynchIntersection, 1);
+    EXPECT_EQ(f.artery(2).ArterialParms.OptimizeReference, 1);
+    f.Network.GPSSync.SynchIntersection = 0;
+    FlipOrientation(f.Network, f.artery(1));
+    EXPECT_EQ(f.Network.GPSSync.SynchIntersection, 2);
+    EXPECT_EQ(f.artery(1).ArterialParms.OptimizeReference, 1);
+}
+
 TEST(FlipOrientation, TwiceGivesTheArteryBack)
 {
     FlipFixture f;
