@@ -316,5 +316,21 @@ TEST(UndoDeleteTripLog, SeveralLogsReturnInTheirOrder)
     EXPECT_EQ(Stream(d.Network), before);
 }
 
+// An entry owns the log it took; discarded without being taken back (cleared,
+// or pushed out by the 64-entry limit) it frees it. The sanitizer build's
+// leak check is what sees a log left behind.
+TEST(UndoDeleteTripLog, DiscardedEntriesFreeTheirLogs)
+{
+    TUndoDocument d;
+    EXPECT_EQ(DeleteTripLogs(d.Network, {1}, &d.List), 1);
+    d.List.Clear();
+    EXPECT_EQ(DeleteTripLogs(d.Network, {0}, &d.List), 1);
+    for (int i = 0; i < 64; ++i)
+        d.record(TUndoKind::NetworkLayout);
+    EXPECT_EQ(d.List.size(), 64u);
+    EXPECT_EQ(d.List.newest()->Caption(), "Network Layout");
+    EXPECT_TRUE(d.Network.TripLogs.empty());
+}
+
 } // namespace
 } // namespace korva::test
