@@ -4,10 +4,10 @@
 #include "DiagramWindows.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
-#include "MessagePrompter.h"
 #include "ViewCommands.h"
 #include "model/Defaults.h"
 #include "settings/SettingsStore.h"
+#include "views/MessagePrompter.h"
 #include "views/WindowPlacement.h"
 
 #include <QCloseEvent>

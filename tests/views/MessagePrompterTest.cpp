@@ -1,6 +1,6 @@
-#include "app/MessagePrompter.h"
+#include "views/MessagePrompter.h"
 
-#include "app/ChoiceDialog.h"
+#include "views/ChoiceDialog.h"
 
 #include <QApplication>
 #include <QGroupBox>
