@@ -121,6 +121,7 @@ void TTransferDgmForm::buildWindow()
     DoTransferBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"));
     HelpBtn = new QPushButton(QStringLiteral("Help"));
+    HelpBtn->setEnabled(HelpAvailable()); // the pages are installed beside the program
     connect(CheckAllBtn, &QPushButton::clicked, this, [this] { CheckAll(true); });
     connect(ClearAllBtn, &QPushButton::clicked, this, [this] { CheckAll(false); });
     connect(DoTransferBtn, &QPushButton::clicked, this, &TTransferDgmForm::DoTransferBtnClick);
