@@ -7,12 +7,15 @@
 #include "support/CopyNetworks.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -183,6 +186,33 @@ TEST_F(TransferDgmFormTest, BrowsingStartsAtTheBoxOrKorvaWinsLatestFile)
     EXPECT_EQ(form.browseStart(form.FromFile), "/plans/PM.Dgm");
     form.FromFile->setText("/other/Noon.Dgm");
     EXPECT_EQ(form.browseStart(form.FromFile), "/other/Noon.Dgm");
+}
+
+TEST_F(TransferDgmFormTest, BrowsingOffersExistingDiagramFilesAndFillsTheBox)
+{
+    writeFile("AM.Dgm", {{"Main", DirNorth, {1}}}, 1);
+    writeFile("PM.Dgm", {{"Main", DirNorth, {1}}}, 2);
+    const TSettingsStore settings(settingsFile(RightHandTraffic, {path("AM.Dgm")}));
+    TTransferDgmForm form(settings);
+    form.show();
+    QString title, folder;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().absolutePath();
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog->defaultSuffix(), "Dgm");
+        dialog->selectFile(path("PM.Dgm"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    form.ToBrowseBtn->click();
+    EXPECT_EQ(title, "Select To Diagram File:");
+    EXPECT_EQ(filters, QStringList({"Korvara 6.0 (*.Dgm)"}));
+    EXPECT_EQ(folder, QString::fromStdString(m_dir.string()));
+    EXPECT_EQ(form.ToFile->text(), path("PM.Dgm"));
 }
 
 TEST_F(TransferDgmFormTest, LeftHandTrafficMirrorsTheTurnTexts)
