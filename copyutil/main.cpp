@@ -16,6 +16,7 @@ int main(int argc, char **argv)
 
     const korva::TSettingsStore settings;
     korva::TTransferDgmForm window(settings);
+    QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit); // Cancel
     window.show();
     return app.exec();
 }
