@@ -37,6 +37,34 @@ public:
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Questions asked during the wait are answered with the ordinary cursor.
+class TPromptWithoutWait : public TPrompter
+{
+public:
+    explicit TPromptWithoutWait(TPrompter &inner)
+        : m_inner(inner)
+    { }
+
+    TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons,
+                int helpTopic) override
+    {
+        QApplication::restoreOverrideCursor();
+        const TAnswer answer = m_inner.ask(kind, text, buttons, helpTopic);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer;
+    }
+    int choose(const TChoice &choice) override
+    {
+        QApplication::restoreOverrideCursor();
+        const int answer = m_inner.choose(choice);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer;
+    }
+
+private:
+    TPrompter &m_inner;
+};
+
 } // namespace
 
 TTransferDgmForm::TTransferDgmForm(const TSettingsStore &settings, QWidget *parent)
@@ -220,8 +248,9 @@ void TTransferDgmForm::UpdateTransferBtn()
 void TTransferDgmForm::DoTransferBtnClick()
 {
     TWaitCursor wait;
+    TPromptWithoutWait prompter(*m_prompter);
     CopyParameters(FromFile->text().toStdString(), ToFile->text().toStdString(), selection(),
-                   *m_prompter, m_prefs.Layout.DriveRule);
+                   prompter, m_prefs.Layout.DriveRule);
 }
 
 } // namespace korva

@@ -236,7 +236,17 @@ TEST_F(TransferDgmFormTest, CopyWritesTheToFileAndNeverTheSettings)
     {
         const TSettingsStore settings(ini);
         TTransferDgmForm form(settings);
-        TScriptedPrompter prompter;
+        // Notes whether the wait cursor was up while a message was shown.
+        struct TCursorPrompter : TScriptedPrompter
+        {
+            TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons,
+                        int topic) override
+            {
+                WaitCursorShown |= QApplication::overrideCursor() != nullptr;
+                return TScriptedPrompter::ask(kind, text, buttons, topic);
+            }
+            bool WaitCursorShown = false;
+        } prompter;
         form.setPrompter(&prompter);
         form.show();
         form.FromFile->setText(path("A.Dgm"));
@@ -252,6 +262,8 @@ TEST_F(TransferDgmFormTest, CopyWritesTheToFileAndNeverTheSettings)
                   0u);
         EXPECT_NE(Contents(path("B.Dgm")), before);
         EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(prompter.WaitCursorShown);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(Contents(ini), stored);
     EXPECT_EQ(fs::last_write_time(ini.toStdString()), storedTime);
