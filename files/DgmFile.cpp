@@ -7,6 +7,7 @@
 #include "model/Text1252.h"
 #include "timing/TimingChecks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -105,6 +106,8 @@ bool ReadArtery(TByteReader &in, const std::vector<std::uint8_t> &bytes, TNetwor
     AppendSpan(stored.Head, bytes, start, in.position() - sizeof count);
 
     TDiagramArterial &added = network.appendArtery(std::move(artery));
+    stored.Intersections.reserve(
+        std::min<std::size_t>(count, in.remaining() / IntersectionRecord::Size));
     for (int i = 0; i < count; ++i)
         if (!ReadIntersection(in, bytes, added, stored))
             return false;
