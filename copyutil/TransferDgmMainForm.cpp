@@ -69,7 +69,7 @@ private:
 
 TTransferDgmForm::TTransferDgmForm(const TSettingsStore &settings, QWidget *parent)
     : QDialog(parent)
-    , m_messagePrompter(std::make_unique<TMessagePrompter>(this))
+    , m_messagePrompter(std::make_unique<TMessagePrompter>(this, QStringLiteral("Copy Dgm")))
     , m_prompter(m_messagePrompter.get())
 {
     m_prefs.Units = settings.read(settings::UnitsOfMeasure);

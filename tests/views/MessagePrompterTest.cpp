@@ -58,6 +58,23 @@ TEST(MessagePrompterTest, AsksWithTheTextKindAndButtons)
     EXPECT_EQ(buttons, QStringList({"&No", "&Yes", "Cancel"}));
 }
 
+TEST(MessagePrompterTest, BoxesCarryTheProgramsTitle)
+{
+    auto titleOf = [](TMessagePrompter &prompter) {
+        QString shown;
+        OnNextModal([&shown](QWidget *modal) {
+            shown = modal->windowTitle();
+            qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click();
+        });
+        prompter.ask(TMessageKind::Information, "Done.", BtnOk);
+        return shown;
+    };
+    TMessagePrompter korvaWin(nullptr);
+    TMessagePrompter korvaCopy(nullptr, QStringLiteral("Copy Dgm"));
+    EXPECT_EQ(titleOf(korvaWin), "Korvara");
+    EXPECT_EQ(titleOf(korvaCopy), "Copy Dgm");
+}
+
 TEST(MessagePrompterTest, ErrorsShowTheirLinesAndAnswerOk)
 {
     TMessagePrompter prompter(nullptr);
