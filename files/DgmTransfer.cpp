@@ -121,13 +121,14 @@ private:
             Counts.Parameters += parameters;
     }
 
-    // A field of a present lane group, counted once.
-    template<typename T> void copyField(TParameterItem item, T &to, const T &from)
+    // Copies fields of a record when the item is checked; each counts 1.
+    template<typename R, typename... F>
+    void copyFields(TParameterItem item, bool counted, const R &from, R &to, F R::*...fields)
     {
-        if (on(item)) {
-            to = from;
-            count(1);
-        }
+        if (!on(item))
+            return;
+        ((to.*fields = from.*fields), ...);
+        count(static_cast<int>(sizeof...(fields)), counted);
     }
 
     bool copyAlongArtery(const TDiagramArterial &sourceArtery, const IntersectionLink &n,
@@ -232,28 +233,12 @@ void TParameterCopy::copyMovements(const IntersectionLink &n, const TDiagramArte
         MovementRecord &dst =
             m.Approaches[static_cast<std::size_t>(to)].Movements[static_cast<std::size_t>(k)];
         const bool counted = !seen && MovementExists(targetArtery, m, to, k);
-        if (on(ItemClearanceTimes)) {
-            dst.SplitYellow = src.SplitYellow;
-            dst.SplitRed = src.SplitRed;
-            count(2, counted);
-        }
-        if (on(ItemFlashingDontWalk)) {
-            dst.FlashingDontWalkTime = src.FlashingDontWalkTime;
-            count(1, counted);
-        }
-        if (on(ItemMinimumSplits)) {
-            dst.SplitMin = src.SplitMin;
-            count(1, counted);
-        }
-        if (on(ItemLostTimes)) {
-            dst.StartUpLostTime = src.StartUpLostTime;
-            dst.ClearanceLostTime = src.ClearanceLostTime;
-            count(2, counted);
-        }
-        if (on(ItemPhaseNumbers)) {
-            dst.SplitPhase = src.SplitPhase;
-            count(1, counted);
-        }
+        using M = MovementRecord;
+        copyFields(ItemClearanceTimes, counted, src, dst, &M::SplitYellow, &M::SplitRed);
+        copyFields(ItemFlashingDontWalk, counted, src, dst, &M::FlashingDontWalkTime);
+        copyFields(ItemMinimumSplits, counted, src, dst, &M::SplitMin);
+        copyFields(ItemLostTimes, counted, src, dst, &M::StartUpLostTime, &M::ClearanceLostTime);
+        copyFields(ItemPhaseNumbers, counted, src, dst, &M::SplitPhase);
     }
 }
 
@@ -262,14 +247,9 @@ void TParameterCopy::copyApproach(const ApproachRecord &q, const TDiagramArteria
 {
     ApproachRecord &r = m.Approaches[static_cast<std::size_t>(t)];
     const bool through = MovementExists(targetArtery, m, t, MvThrough);
-    if (on(ItemSpeeds) && parallel) {
-        r.Speed = q.Speed;
-        count(1, through);
-    }
-    if (on(ItemRightTurnOnRed)) {
-        r.RightTurnOnRed = q.RightTurnOnRed;
-        count(1, through && !seen);
-    }
+    if (parallel)
+        copyFields(ItemSpeeds, through, q, r, &ApproachRecord::Speed);
+    copyFields(ItemRightTurnOnRed, through && !seen, q, r, &ApproachRecord::RightTurnOnRed);
     copyLaneGroups(q, r);
 }
 
@@ -278,20 +258,16 @@ void TParameterCopy::copyLaneGroups(const ApproachRecord &q, ApproachRecord &r)
     for (int g = 0; g < LaneGroupCount; ++g) {
         const LaneGroupRecord &src = q.LaneGroups[static_cast<std::size_t>(g)];
         LaneGroupRecord &dst = r.LaneGroups[static_cast<std::size_t>(g)];
-        if (on(ItemLanes)) {
-            dst.NumOfLanes = src.NumOfLanes;
-            dst.LanesShared = src.LanesShared;
-            count(2);
-        }
+        using L = LaneGroupRecord;
+        copyFields(ItemLanes, true, src, dst, &L::NumOfLanes, &L::LanesShared);
         if (dst.NumOfLanes == 0 && !dst.LanesShared)
             continue; // no lane group here: nothing more to copy into it
-        copyField(ItemParkingLanes, dst.HasParkingLane, src.HasParkingLane);
-        copyField(ItemLaneWidths, dst.AverageWidth, src.AverageWidth);
-        copyField(ItemGrade, dst.Grade, src.Grade);
-        copyField(ItemBusinessDistrict, dst.IsCentralBusinessDistrict,
-                  src.IsCentralBusinessDistrict);
-        copyField(ItemSatFlows, dst.IdealSatFlow, src.IdealSatFlow);
-        copyField(ItemHeavyVehicles, dst.HeavyVehicles, src.HeavyVehicles);
+        copyFields(ItemParkingLanes, true, src, dst, &L::HasParkingLane);
+        copyFields(ItemLaneWidths, true, src, dst, &L::AverageWidth);
+        copyFields(ItemGrade, true, src, dst, &L::Grade);
+        copyFields(ItemBusinessDistrict, true, src, dst, &L::IsCentralBusinessDistrict);
+        copyFields(ItemSatFlows, true, src, dst, &L::IdealSatFlow);
+        copyFields(ItemHeavyVehicles, true, src, dst, &L::HeavyVehicles);
     }
 }
 

@@ -235,6 +235,44 @@ TEST_F(DgmTransferTest, ASourceIdSeenTwiceCountsItsTimingOnce)
               std::string::npos);
 }
 
+TEST_F(DgmTransferTest, EachItemCountsAsItsStepsSay)
+{
+    // Two unseen and three seen matches of north-bound arteries. Per match:
+    // 12 existing movements, 4 approaches with through traffic, 12 lane
+    // groups of which 11 are present in the target (one without right-turn
+    // lanes), one pair of neighbours to take a distance from, and 2
+    // measurements per source intersection.
+    const std::pair<int, int> expected[] = {
+        {ItemClearanceTimes, 2 * 24},
+        {ItemFlashingDontWalk, 2 * 12},
+        {ItemMinimumSplits, 2 * 12},
+        {ItemLostTimes, 2 * 24},
+        {ItemPhaseNumbers, 2 * 12},
+        {ItemRightTurnOnRed, 2 * 4},
+        {ItemNames, 5},
+        {ItemDistances, 1},
+        {ItemLanes, 5 * 24},
+        {ItemParkingLanes, 5 * 11},
+        {ItemLaneWidths, 5 * 11},
+        {ItemGrade, 5 * 11},
+        {ItemBusinessDistrict, 5 * 11},
+        {ItemPositions, 2 * 2},
+        {ItemCoordinates, 2 * 2},
+        {ItemSpeeds, 5 * 4},
+        {ItemSatFlows, 5 * 11},
+        {ItemHeavyVehicles, 5 * 11},
+    };
+    for (const auto &[item, parameters] : expected) {
+        writePair({{"A", DirNorth, {1, 2}}, {"C", DirNorth, {2}}},
+                  {{"B", DirNorth, {1, 2}}, {"D", DirNorth, {2, 5}}});
+        const TCopyRun run = copy(Only({item}));
+        ASSERT_TRUE(run.Written);
+        EXPECT_EQ(run.Transfer.Counts.Parameters, parameters) << "item " << item;
+        EXPECT_EQ(run.Transfer.Counts.Intersections, 2) << "item " << item;
+        EXPECT_EQ(run.Transfer.Counts.Diagrams, 2) << "item " << item;
+    }
+}
+
 TEST_F(DgmTransferTest, LostTimesResetTheBandsWithTheIntersectionsOwnCycle)
 {
     writePair(kFixtures[0].From, kFixtures[0].To);
