@@ -156,7 +156,10 @@ void RunCopy(const TCopyOptions &options, TCliContext &context)
                       << '\n';
         return;
     }
-    std::cout << CopyJson(from, to, out, items, run).dump(2) << '\n';
+    // The file is written by now: a path that is not UTF-8 must not fail the report.
+    std::cout
+        << CopyJson(from, to, out, items, run).dump(2, ' ', false, Json::error_handler_t::replace)
+        << '\n';
 }
 
 } // namespace

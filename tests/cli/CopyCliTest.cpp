@@ -163,6 +163,17 @@ TEST_F(CopyCliTest, OutReceivesTheResultAndLeavesToAlone)
     EXPECT_EQ(Slurp(path("~Backup of last saved files~") / "Out.Dgm"), result);
 }
 
+TEST_F(CopyCliTest, AFileNameThatIsNotUtf8IsReportedToo)
+{
+    write("Plan \xE9.Dgm", Target);
+    const TRun run = korva({"--default-prefs", "copy", path("From").string(),
+                            path("Plan \xE9").string(), "--items", "8"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["To"], path("Plan \xEF\xBF\xBD.Dgm").string());
+    EXPECT_EQ(doc["Parameters"], 3);
+}
+
 TEST_F(CopyCliTest, FailuresPrintTheMessageAndWriteNothing)
 {
     TNetwork noDirection = TargetNetwork();
