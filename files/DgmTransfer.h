@@ -6,6 +6,7 @@
 
 #include "files/DgmFile.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string_view>
