@@ -5,12 +5,12 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
-#include "MessagePrompter.h"
 #include "ViewCommands.h"
 #include "WindowObserver.h"
 #include "edit/UndoList.h"
 #include "model/Defaults.h"
 #include "settings/SettingsStore.h"
+#include "views/MessagePrompter.h"
 #include "views/WindowPlacement.h"
 
 #include <QCloseEvent>

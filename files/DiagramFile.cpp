@@ -46,9 +46,6 @@ std::string CannotSaveText(const fs::path &path, const std::string &reason)
         + "\r\rThe file on disk is unchanged.";
 }
 
-namespace {
-
-// Reads a whole file; the reason of a failure in error.
 bool ReadWholeFile(const fs::path &path, std::vector<std::uint8_t> &bytes, std::string &error)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -69,6 +66,8 @@ bool ReadWholeFile(const fs::path &path, std::vector<std::uint8_t> &bytes, std::
     }
     return true;
 }
+
+namespace {
 
 fs::path TemporaryPathBeside(const fs::path &path)
 {

@@ -38,6 +38,10 @@ struct TSaveResult
 TSaveResult SaveDiagramFile(const std::filesystem::path &path, TNetwork &network, int version,
                             TPrompter &prompter);
 
+// Reads a whole file; the reason of a failure in error.
+bool ReadWholeFile(const std::filesystem::path &path, std::vector<std::uint8_t> &bytes,
+                   std::string &error);
+
 // Writes bytes to a file through a temporary file beside it; on any failure
 // the existing file is untouched and the error is returned.
 std::string WriteFileReplacing(const std::filesystem::path &path,

@@ -1,6 +1,6 @@
-#include "app/MessagePrompter.h"
+#include "views/MessagePrompter.h"
 
-#include "app/ChoiceDialog.h"
+#include "views/ChoiceDialog.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -56,6 +56,23 @@ TEST(MessagePrompterTest, AsksWithTheTextKindAndButtons)
     EXPECT_EQ(icon, QMessageBox::Question);
     // Help is offered only where the help pages are installed.
     EXPECT_EQ(buttons, QStringList({"&No", "&Yes", "Cancel"}));
+}
+
+TEST(MessagePrompterTest, BoxesCarryTheProgramsTitle)
+{
+    auto titleOf = [](TMessagePrompter &prompter) {
+        QString shown;
+        OnNextModal([&shown](QWidget *modal) {
+            shown = modal->windowTitle();
+            qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click();
+        });
+        prompter.ask(TMessageKind::Information, "Done.", BtnOk);
+        return shown;
+    };
+    TMessagePrompter korvaWin(nullptr);
+    TMessagePrompter korvaCopy(nullptr, QStringLiteral("Copy Dgm"));
+    EXPECT_EQ(titleOf(korvaWin), "Korvara");
+    EXPECT_EQ(titleOf(korvaCopy), "Copy Dgm");
 }
 
 TEST(MessagePrompterTest, ErrorsShowTheirLinesAndAnswerOk)

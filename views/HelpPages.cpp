@@ -29,10 +29,15 @@ bool HelpAvailable()
 
 void ShowHelpTopic(int topic)
 {
-    QString page = HelpFolder().filePath(QStringLiteral("topic%1.html").arg(topic));
-    if (topic <= 0 || !QFileInfo::exists(page))
-        page = ContentsPage();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    ShowHelpPage(topic > 0 ? QStringLiteral("topic%1.html").arg(topic) : QString());
+}
+
+void ShowHelpPage(const QString &page)
+{
+    QString file = HelpFolder().filePath(page);
+    if (page.isEmpty() || !QFileInfo::exists(file))
+        file = ContentsPage();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 } // namespace korva

@@ -16,7 +16,8 @@ namespace korva {
 class TMessagePrompter : public TPrompter
 {
 public:
-    explicit TMessagePrompter(QWidget *parent);
+    // The boxes are titled with the program's title.
+    explicit TMessagePrompter(QWidget *parent, const QString &title = QStringLiteral("Korvara"));
 
     TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons,
                 int helpTopic = 0) override;
@@ -24,6 +25,7 @@ public:
 
 private:
     QWidget *m_parent;
+    QString m_title;
 };
 
 // A message's text for a message box: "\r\n" and a lone "\r" become line breaks.

@@ -61,15 +61,16 @@ QMessageBox::Icon MessageBoxIcon(TMessageKind kind)
     return QMessageBox::Information;
 }
 
-TMessagePrompter::TMessagePrompter(QWidget *parent)
+TMessagePrompter::TMessagePrompter(QWidget *parent, const QString &title)
     : m_parent(parent)
+    , m_title(title)
 { }
 
 TAnswer TMessagePrompter::ask(TMessageKind kind, const std::string &text, unsigned buttons,
                               int helpTopic)
 {
-    QMessageBox box(MessageBoxIcon(kind), QStringLiteral("Korvara"), MessageBoxText(text),
-                    QMessageBox::NoButton, m_parent);
+    QMessageBox box(MessageBoxIcon(kind), m_title, MessageBoxText(text), QMessageBox::NoButton,
+                    m_parent);
     box.setTextFormat(Qt::PlainText);
     for (const TButtonText &b : kButtons) {
         if (buttons & b.Button)
