@@ -6,6 +6,7 @@
 #include "views/LabelTexts.h"
 #include "views/TextOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korva {
@@ -13,6 +14,9 @@ namespace korva {
 namespace {
 
 constexpr int MaxRepeats = 10000;
+// The most band shapes one pair of intersections draws, however many bands
+// a damaged file's band set holds.
+constexpr int MaxShapesPerPair = 20000;
 
 // One band's four corners for a start time: departure beside I, arrival
 // beside the next intersection.
@@ -50,9 +54,9 @@ public:
         const std::size_t n = m_paint.count();
         if (n < 2)
             return;
-        m_p.save();
-        if (m_paint.timeLocation())
-            m_p.setClipRect(m_g.Panels[static_cast<std::size_t>(m_d)], Qt::IntersectClip);
+        const TClipScope panel(m_paint, m_paint.timeLocation()
+                                            ? m_g.Panels[static_cast<std::size_t>(m_d)]
+                                            : m_paint.Clip);
         setPens();
         double shift = 0;
         for (std::size_t step = 0; step + 1 < n; ++step) {
@@ -63,7 +67,6 @@ public:
             if (m_paint.timeLocation())
                 shift = std::fmod(shift + record(from).TravelTime, m_paint.cycle());
         }
-        m_p.restore();
     }
 
 private:
@@ -130,39 +133,84 @@ private:
 
     void drawShape(const TBandShape &shape)
     {
+        ++m_shapes;
         if (m_fill) {
-            const QPoint corners[4] = {shape.DepartStart, shape.ArriveStart, shape.ArriveEnd,
-                                       shape.DepartEnd};
-            m_p.drawPolygon(corners, 4);
+            m_paint.drawPolygon(
+                QPolygon({shape.DepartStart, shape.ArriveStart, shape.ArriveEnd, shape.DepartEnd}));
             return;
         }
         m_p.setPen(m_startPen);
-        m_p.drawLine(shape.DepartStart, shape.ArriveStart);
+        m_paint.drawLine(QLine(shape.DepartStart, shape.ArriveStart));
         m_p.setPen(m_endPen);
-        m_p.drawLine(shape.DepartEnd, shape.ArriveEnd);
+        m_paint.drawLine(QLine(shape.DepartEnd, shape.ArriveEnd));
+    }
+
+    // The repetitions k (start + k * period) of a band that can reach into
+    // the clip, in steps of at least a pixel: [First, Last] by Step.
+    struct TRepeats
+    {
+        long long First = 0;
+        long long Last = -1;
+        long long Step = 1;
+    };
+
+    TRepeats visibleRepeats(const TBandPair &pair, double start, double period,
+                            double width) const
+    {
+        // The seconds the clip shows, widened by the rise and a pixel.
+        const double margin = (std::abs(pair.Rise) + 2) * m_g.SecondsPerPixel;
+        const double low = (m_paint.plotBottom() - m_paint.Clip.bottom() - 1) * m_g.SecondsPerPixel
+            - margin;
+        const double high =
+            (m_paint.plotBottom() - m_paint.Clip.top()) * m_g.SecondsPerPixel + margin;
+        // A shape spans from its earliest to its latest corner.
+        const double below = std::min(0.0, pair.TravelTime) + std::min(0.0, width);
+        const double above = std::max(0.0, pair.TravelTime) + std::max(0.0, width);
+        const double first = std::max(0.0, std::ceil((low - above - start) / period));
+        const double last = std::min({static_cast<double>(MaxRepeats - 1),
+                                      std::floor((high - below - start) / period),
+                                      std::floor((m_g.SecondsShown - start) / period)});
+        TRepeats repeats;
+        if (!(first <= last))
+            return repeats;
+        repeats.First = static_cast<long long>(first);
+        repeats.Last = static_cast<long long>(last);
+        // Repetitions closer than a pixel draw over each other.
+        const double perPixel = period * m_g.PixelsPerSecond;
+        if (perPixel < 1.0)
+            repeats.Step = static_cast<long long>(
+                std::min(std::ceil(1.0 / perPixel), static_cast<double>(MaxRepeats)));
+        return repeats;
     }
 
     // Every repetition of a band from its first one up to the top of the
-    // plot (one only, in the first cycle, when the layout asks for that).
+    // plot (one only, in the first cycle, when the layout asks for that);
+    // those that cannot reach into the clip are passed over.
     void drawPair(const TBandPair &pair)
     {
         const BandSetParmRecord &set = record(pair.From);
         bool labelled = false;
+        m_shapes = 0;
         for (const TBand &band : set.Bands) {
+            if (m_shapes >= MaxShapesPerPair)
+                return;
             double start = band.Start - pair.Shift;
             const double period = band.Period;
             if (m_paint.Layout.ShowOneBandOnly || !(period > 0)) {
-                for (int i = 0; i < MaxRepeats && start < 0 && period > 0; ++i)
-                    start += period;
+                if (start < 0 && period > 0)
+                    start += std::min<double>(std::ceil(-start / period), MaxRepeats) * period;
                 drawShape(shapeAt(pair, start, band.Width));
                 if (&band == &set.Bands.front())
                     labelBand(pair, set, start, band.Width);
                 continue;
             }
-            for (int i = 0; i < MaxRepeats && start <= m_g.SecondsShown; ++i, start += period) {
-                drawShape(shapeAt(pair, start, band.Width));
+            const TRepeats repeats = visibleRepeats(pair, start, period, band.Width);
+            for (long long k = repeats.First; k <= repeats.Last && m_shapes < MaxShapesPerPair;
+                 k += repeats.Step) {
+                const double at = start + static_cast<double>(k) * period;
+                drawShape(shapeAt(pair, at, band.Width));
                 if (&band == &set.Bands.front() && !labelled)
-                    labelled = labelBand(pair, set, start, band.Width);
+                    labelled = labelBand(pair, set, at, band.Width);
             }
         }
     }
@@ -220,7 +268,7 @@ private:
         const int centre =
             FreeLabelY(labels, wanted - rise / 2, span, 100.0 * m_g.PixelsPerPercent);
         const int y = centre + rise / 2;
-        DrawRotatedLabel(m_p, font, x, y, text, m_d == 0 ? HAlign::Left : HAlign::Right,
+        DrawRotatedLabel(m_paint, font, x, y, text, m_d == 0 ? HAlign::Left : HAlign::Right,
                          escapement);
         if (y > m_g.Plot.top() && y < m_paint.plotBottom())
             labels.push_back({centre, span, true, true});
@@ -234,6 +282,7 @@ private:
     bool m_fill;
     QPen m_startPen;
     QPen m_endPen;
+    int m_shapes = 0; // drawn for the current pair
 };
 
 } // namespace

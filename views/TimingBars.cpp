@@ -126,10 +126,9 @@ private:
         const double shift = m_paint.timeLocation()
             ? TimeLocationShift(m_paint, m_index, place.Direction, m_ownCycle)
             : 0.0;
-        m_p.save();
-        if (m_paint.timeLocation())
-            m_p.setClipRect(m_g.Panels[static_cast<std::size_t>(place.Direction)],
-                            Qt::IntersectClip);
+        const TClipScope panel(m_paint, m_paint.timeLocation()
+                                            ? m_g.Panels[static_cast<std::size_t>(place.Direction)]
+                                            : m_paint.Clip);
 
         std::array<bool, 2 * SequenceOfMovements::Capacity> labelled {};
         double t = RingAnchor(m_x, static_cast<float>(m_ownCycle), place.Direction) - 100.0 - shift;
@@ -148,7 +147,6 @@ private:
             t += e.Duration;
             i = (i + 1) % sequence.Count;
         }
-        m_p.restore();
     }
 
     bool wantsLabel(const TSequenceElement &e, int lower) const
@@ -166,13 +164,13 @@ private:
         if (bottom <= top)
             return;
         if (m_paint.Target.FillsShapes) {
-            m_p.fillRect(QRect(place.BarLeft, top, m_g.BarWidth, bottom - top), brush);
+            m_paint.fillRect(QRect(place.BarLeft, top, m_g.BarWidth, bottom - top), brush);
             return;
         }
         // A plotter draws the bar as a line.
         m_p.setPen(QPen(brush.color(), 0,
                         brush.style() == Qt::SolidPattern ? Qt::SolidLine : Qt::DashLine));
-        m_p.drawLine(place.BarLeft, top, place.BarLeft, bottom - 1);
+        m_paint.drawLine(QLine(place.BarLeft, top, place.BarLeft, bottom - 1));
     }
 
     void drawElement(const TBarPlace &place, const TSequenceElement &e, int upper, int lower)
