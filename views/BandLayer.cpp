@@ -1,6 +1,7 @@
 // Green bands between consecutive intersections: fills, start and end
 // edges, and the speed or width label of each pair.
 
+#include "views/BandRepeats.h"
 #include "views/DiagramPaint.h"
 #include "views/LabelPlacement.h"
 #include "views/LabelTexts.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace korva {
 
@@ -145,68 +148,57 @@ private:
         m_paint.drawLine(QLine(shape.DepartEnd, shape.ArriveEnd));
     }
 
-    // The repetitions k (start + k * period) of a band that can reach into
-    // the clip, in steps of at least a pixel: [First, Last] by Step.
-    struct TRepeats
+    // The seconds the clip shows, widened by the rise and a pixel.
+    TSecondsShown secondsShown(const TBandPair &pair) const
     {
-        long long First = 0;
-        long long Last = -1;
-        long long Step = 1;
-    };
-
-    TRepeats visibleRepeats(const TBandPair &pair, double start, double period,
-                            double width) const
-    {
-        // The seconds the clip shows, widened by the rise and a pixel.
-        const double margin = (std::abs(pair.Rise) + 2) * m_g.SecondsPerPixel;
-        const double low = (m_paint.plotBottom() - m_paint.Clip.bottom() - 1) * m_g.SecondsPerPixel
-            - margin;
-        const double high =
-            (m_paint.plotBottom() - m_paint.Clip.top()) * m_g.SecondsPerPixel + margin;
-        // A shape spans from its earliest to its latest corner.
-        const double below = std::min(0.0, pair.TravelTime) + std::min(0.0, width);
-        const double above = std::max(0.0, pair.TravelTime) + std::max(0.0, width);
-        const double first = std::max(0.0, std::ceil((low - above - start) / period));
-        const double last = std::min({static_cast<double>(MaxRepeats - 1),
-                                      std::floor((high - below - start) / period),
-                                      std::floor((m_g.SecondsShown - start) / period)});
-        TRepeats repeats;
-        if (!(first <= last))
-            return repeats;
-        repeats.First = static_cast<long long>(first);
-        repeats.Last = static_cast<long long>(last);
-        // Repetitions closer than a pixel draw over each other.
-        const double perPixel = period * m_g.PixelsPerSecond;
-        if (perPixel < 1.0)
-            repeats.Step = static_cast<long long>(
-                std::min(std::ceil(1.0 / perPixel), static_cast<double>(MaxRepeats)));
-        return repeats;
+        const double perPixel = m_g.SecondsPerPixel;
+        const double margin = (std::abs(pair.Rise) + 2) * perPixel;
+        TSecondsShown shown;
+        shown.Low = (m_paint.plotBottom() - m_paint.Clip.bottom() - 1) * perPixel - margin;
+        shown.High = (m_paint.plotBottom() - m_paint.Clip.top()) * perPixel + margin;
+        shown.LastStart = m_g.SecondsShown;
+        shown.SecondsPerPixel = perPixel;
+        return shown;
     }
 
     // Every repetition of a band from its first one up to the top of the
     // plot (one only, in the first cycle, when the layout asks for that);
-    // those that cannot reach into the clip are passed over.
+    // those that cannot reach into the clip are passed over, and so are
+    // bands that repeat another band's shapes.
     void drawPair(const TBandPair &pair)
     {
         const BandSetParmRecord &set = record(pair.From);
         bool labelled = false;
         m_shapes = 0;
+        // Bands by where they start within their period, period and width:
+        // a band that repeats another one's shapes is passed over.
+        std::set<std::tuple<double, double, double>> drawn;
+        const TSecondsShown shown = secondsShown(pair);
         for (const TBand &band : set.Bands) {
             if (m_shapes >= MaxShapesPerPair)
                 return;
             double start = band.Start - pair.Shift;
-            const double period = band.Period;
-            if (m_paint.Layout.ShowOneBandOnly || !(period > 0)) {
+            const double period = band.Period > 0 ? band.Period : 0.0; // NaN too
+            // A damaged band set's bands without a time draw nowhere.
+            if (!std::isfinite(start) || !std::isfinite(band.Width) || !std::isfinite(period))
+                continue;
+            if (m_paint.Layout.ShowOneBandOnly || period == 0) {
                 if (start < 0 && period > 0)
                     start += std::min<double>(std::ceil(-start / period), MaxRepeats) * period;
+                if (!drawn.emplace(start, period, band.Width).second)
+                    continue;
                 drawShape(shapeAt(pair, start, band.Width));
                 if (&band == &set.Bands.front())
                     labelBand(pair, set, start, band.Width);
                 continue;
             }
-            const TRepeats repeats = visibleRepeats(pair, start, period, band.Width);
-            for (long long k = repeats.First; k <= repeats.Last && m_shapes < MaxShapesPerPair;
-                 k += repeats.Step) {
+            const double phase = std::fmod(start, period);
+            if (!drawn.emplace(phase < 0 ? phase + period : phase, period, band.Width).second)
+                continue;
+            const TBandRepeat repeat {start, period, band.Width, pair.TravelTime};
+            for (const long long k : VisibleBandRepeats(repeat, shown, MaxRepeats)) {
+                if (m_shapes >= MaxShapesPerPair)
+                    return;
                 const double at = start + static_cast<double>(k) * period;
                 drawShape(shapeAt(pair, at, band.Width));
                 if (&band == &set.Bands.front() && !labelled)
