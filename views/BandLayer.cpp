@@ -57,9 +57,9 @@ public:
         const std::size_t n = m_paint.count();
         if (n < 2)
             return;
-        const TClipScope panel(m_paint, m_paint.timeLocation()
-                                            ? m_g.Panels[static_cast<std::size_t>(m_d)]
-                                            : m_paint.Clip);
+        const TClipScope panel(m_paint,
+                               m_paint.timeLocation() ? m_g.Panels[static_cast<std::size_t>(m_d)]
+                                                      : m_paint.Clip);
         setPens();
         double shift = 0;
         for (std::size_t step = 0; step + 1 < n; ++step) {

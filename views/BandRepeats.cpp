@@ -54,7 +54,8 @@ std::vector<long long> VisibleBandRepeats(const TBandRepeat &band, const TSecond
     const double pixels = band.Period / shown.SecondsPerPixel;
     const long long step = pixels >= 1.0
         ? 1
-        : static_cast<long long>(std::min(std::ceil(1.0 / pixels), static_cast<double>(maxRepeats)));
+        : static_cast<long long>(
+            std::min(std::ceil(1.0 / pixels), static_cast<double>(maxRepeats)));
     Append(repeats, starts, step);
     Append(repeats, ends, step);
     // Every other repetition that reaches the plot covers all of it: one of

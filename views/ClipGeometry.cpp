@@ -93,10 +93,9 @@ QPolygonF ClipPolygon(const QPolygonF &polygon, const QRect &clip)
         return polygon;
     if (!area.intersects(bounds) && bounds.width() > 0 && bounds.height() > 0)
         return {};
-    const std::array<TClipEdge, 4> edges = {TClipEdge {true, area.left(), 1.0},
-                                            TClipEdge {true, area.right(), -1.0},
-                                            TClipEdge {false, area.top(), 1.0},
-                                            TClipEdge {false, area.bottom(), -1.0}};
+    const std::array<TClipEdge, 4> edges = {
+        TClipEdge {true, area.left(), 1.0}, TClipEdge {true, area.right(), -1.0},
+        TClipEdge {false, area.top(), 1.0}, TClipEdge {false, area.bottom(), -1.0}};
     QPolygonF out = polygon;
     for (const TClipEdge &edge : edges) {
         out = ClipByEdge(out, edge);

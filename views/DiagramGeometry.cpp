@@ -148,7 +148,8 @@ double TimeLocationSpacingPixels(const TDiagramGeometry &g, const TDiagramArteri
         widest = std::max(widest, names.horizontalAdvance(FromCp1252(x->IntersectName)));
     const double byNames = std::max(
         widest * 5.0 / 4.0 / std::max<int>(prefs.Layout.IntnNamesLines, 1), 8.0 * g.BarWidth);
-    const double byWidth = RoundToInt(g.PpiX * parms.Width / (static_cast<double>(list.size()) + 1.0));
+    const double byWidth =
+        RoundToInt(g.PpiX * parms.Width / (static_cast<double>(list.size()) + 1.0));
     const double bySides = 1.5 * SideMargin(artery, prefs, TextWidthInches) * g.PpiX;
     return std::max(bySides, std::min(byWidth, byNames));
 }

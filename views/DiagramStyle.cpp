@@ -28,8 +28,7 @@ QFont DiagramQFont(const DiagramFont &font, double pixelsPerInch)
     const double pixels = DiagramFontPoints(font) * pixelsPerInch / 72.0;
     // Qt holds pixel sizes in an int; far beyond any surface already.
     constexpr double largest = 1.0e6;
-    q.setPixelSize(!(pixels >= 1.0) ? 1
-                                    : static_cast<int>(std::lround(std::min(pixels, largest))));
+    q.setPixelSize(!(pixels >= 1.0) ? 1 : static_cast<int>(std::lround(std::min(pixels, largest))));
     q.setBold((font.Style & FontBold) != 0);
     q.setItalic((font.Style & FontItalic) != 0);
     q.setUnderline((font.Style & FontUnderline) != 0);

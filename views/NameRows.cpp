@@ -169,8 +169,9 @@ private:
 void DrawNameRows(TDiagramPaint &paint)
 {
     const TDiagramGeometry &g = paint.Geometry;
-    const TClipScope rows(paint, QRect(g.Page.left(), paint.plotBottom() + 1, g.Page.width(),
-                                       paint.pageBottom() - paint.plotBottom() - 1));
+    const TClipScope rows(paint,
+                          QRect(g.Page.left(), paint.plotBottom() + 1, g.Page.width(),
+                                paint.pageBottom() - paint.plotBottom() - 1));
     TNameRowPainter(paint).draw();
 }
 

@@ -126,9 +126,10 @@ private:
         const double shift = m_paint.timeLocation()
             ? TimeLocationShift(m_paint, m_index, place.Direction, m_ownCycle)
             : 0.0;
-        const TClipScope panel(m_paint, m_paint.timeLocation()
-                                            ? m_g.Panels[static_cast<std::size_t>(place.Direction)]
-                                            : m_paint.Clip);
+        const TClipScope panel(m_paint,
+                               m_paint.timeLocation()
+                                   ? m_g.Panels[static_cast<std::size_t>(place.Direction)]
+                                   : m_paint.Clip);
 
         std::array<bool, 2 * SequenceOfMovements::Capacity> labelled {};
         double t = RingAnchor(m_x, static_cast<float>(m_ownCycle), place.Direction) - 100.0 - shift;

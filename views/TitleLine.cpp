@@ -28,8 +28,8 @@ void DrawTitle(TDiagramPaint &paint)
 
     const double top = g.Page.top();
     const TTextBox cycle =
-        DrawLabel(paint, font, g.Page.left(), top, FixedText(paint.cycle(), 0) + QStringLiteral(" sec"),
-                  HAlign::Left, VAlign::Top);
+        DrawLabel(paint, font, g.Page.left(), top,
+                  FixedText(paint.cycle(), 0) + QStringLiteral(" sec"), HAlign::Left, VAlign::Top);
 
     // Right to left from the page's right edge: arrow, direction, date.
     const TTextBox arrow = DrawLabel(paint, font, paint.pageRight(), top,

@@ -341,9 +341,9 @@ TEST(ZoomStepTest, NextItemUpOrDown)
     {
         int Percent, Direction, Stepped;
     };
-    const TCase cases[] = {{100, 1, 125}, {100, -1, 80}, {20, -1, 20}, {20, 1, 25},
-                           {500, 1, 500}, {500, -1, 450}, {97, 1, 100}, {97, -1, 80},
-                           {2, -1, 2},    {2, 1, 20},    {900, -1, 500}, {900, 1, 900}};
+    const TCase cases[] = {{100, 1, 125}, {100, -1, 80},  {20, -1, 20},   {20, 1, 25},
+                           {500, 1, 500}, {500, -1, 450}, {97, 1, 100},   {97, -1, 80},
+                           {2, -1, 2},    {2, 1, 20},     {900, -1, 500}, {900, 1, 900}};
     for (const TCase &c : cases)
         EXPECT_EQ(SteppedZoomPercent(c.Percent, c.Direction), c.Stepped)
             << c.Percent << " " << c.Direction;

@@ -139,9 +139,9 @@ TEST(PaintBounds, PixelPositionsStayWithinTenMillion)
 TEST(PaintBounds, FontSizesAreThoseAFontCanHave)
 {
     DiagramFont font;
-    for (const auto &[stored, points] : {std::pair {11, 11.0}, std::pair {1638, 1638.0},
-                                         std::pair {1900671690, 1638.0}, std::pair {0, 1.0},
-                                         std::pair {-1610612736, 1.0}}) {
+    for (const auto &[stored, points] :
+         {std::pair {11, 11.0}, std::pair {1638, 1638.0}, std::pair {1900671690, 1638.0},
+          std::pair {0, 1.0}, std::pair {-1610612736, 1.0}}) {
         font.FontSize = stored;
         EXPECT_EQ(DiagramFontPoints(font), points) << stored;
         EXPECT_EQ(DiagramQFont(font, 96).pixelSize(), std::lround(points * 96 / 72)) << stored;
@@ -159,12 +159,13 @@ struct TFinding
 };
 
 class FuzzFindingPaint : public ::testing::TestWithParam<TFinding>
-{ };
+{
+};
 
 TEST_P(FuzzFindingPaint, PaintsWhatCanBeSeen)
 {
-    const auto opened = OpenDiagramCase(std::filesystem::path(KORVA_TEST_DATA_DIR)
-                                        / "fuzz-findings" / GetParam().File);
+    const auto opened = OpenDiagramCase(std::filesystem::path(KORVA_TEST_DATA_DIR) / "fuzz-findings"
+                                        / GetParam().File);
     ASSERT_TRUE(opened);
     ASSERT_FALSE(opened->Network.arteries().empty());
     for (const auto &artery : opened->Network.arteries()) {
