@@ -132,16 +132,19 @@ TEST_F(SvgMatchesPng, BandsAndBarsThatRunPastThePlot)
 {
     // The third intersection lies beyond the page's right edge, the bands
     // are filled and labelled, and they climb through the title row.
-    const auto c = MakePaintCase({600.0f, 1000.0f, 2400.0f});
-    for (std::size_t i = 0; i < 3; ++i)
-        c->at(i).Bands[0][0] = BandParm {25.0f, 20.0f, i == 0 ? BAStart : BAContinue};
-    TLayoutSettings &layout = c->Prefs.Layout;
-    layout.FillGreenBand = true;
-    layout.ShowBandWidths = true;
-    layout.ShowSplits = true;
-    layout.ShowDateAndTime = true;
-    c->Artery->DiagramParms.VScale = 25.0f;
-    EXPECT_LE(compare(*c->Artery, c->Network, c->Prefs), MostDiffering);
+    for (const int type : {DtTimeSpace, DtTimeLocation, DtPlatoonProgression}) {
+        const auto c = MakePaintCase({600.0f, 1000.0f, 2400.0f});
+        for (std::size_t i = 0; i < 3; ++i)
+            c->at(i).Bands[0][0] = BandParm {25.0f, 20.0f, i == 0 ? BAStart : BAContinue};
+        TLayoutSettings &layout = c->Prefs.Layout;
+        layout.FillGreenBand = true;
+        layout.ShowBandWidths = true;
+        layout.ShowSplits = true;
+        layout.ShowDateAndTime = true;
+        c->Artery->DiagramParms.VScale = 25.0f;
+        c->Artery->DiagramParms.DiagramType = static_cast<std::uint8_t>(type);
+        EXPECT_LE(compare(*c->Artery, c->Network, c->Prefs), MostDiffering) << "type " << type;
+    }
 }
 
 } // namespace
