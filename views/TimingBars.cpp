@@ -8,6 +8,7 @@
 #include "views/SplitLabels.h"
 
 #include <cmath>
+#include <limits>
 
 namespace korva {
 
@@ -132,6 +133,10 @@ private:
                                    : m_paint.Clip);
 
         std::array<bool, 2 * SequenceOfMovements::Capacity> labelled {};
+        // Where each element's label went last: elements of a damaged file
+        // that lie closer than a pixel would draw it there again and again.
+        std::array<int, 2 * SequenceOfMovements::Capacity> labelY {};
+        labelY.fill(std::numeric_limits<int>::min());
         double t = RingAnchor(m_x, static_cast<float>(m_ownCycle), place.Direction) - 100.0 - shift;
         int lower = yOf(t);
         std::size_t i = FirstElement(sequence);
@@ -140,9 +145,11 @@ private:
             const TSequenceElement &e = sequence.Items[i];
             const int upper = yOf(t + e.Duration);
             drawElement(place, e, upper, lower);
-            if (wantsLabel(e, lower) && !labelled[i]) {
-                DrawSplitLabel(m_paint, m_index, place, e, (upper + lower) / 2, m_ownCycle);
+            const int middle = (upper + lower) / 2;
+            if (wantsLabel(e, lower) && !labelled[i] && labelY[i] != middle) {
+                DrawSplitLabel(m_paint, m_index, place, e, middle, m_ownCycle);
                 labelled[i] = m_paint.Layout.ShowSplitsJustOnce;
+                labelY[i] = middle;
             }
             lower = upper;
             t += e.Duration;

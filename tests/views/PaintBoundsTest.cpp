@@ -148,6 +148,32 @@ TEST(PaintBounds, FontSizesAreThoseAFontCanHave)
     }
 }
 
+// The size of the recorded paint: it grows with every shape and label.
+uint RecordedSize(TDiagramArterial &artery, const TNetwork &network, const TPreferences &prefs)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    DrawDiagram(painter, TPaintTarget {}, artery, network, prefs);
+    painter.end();
+    return picture.size();
+}
+
+TEST(PaintBounds, SplitsCloserThanAPixelAreLabelledOncePerPixel)
+{
+    // Every split a thousandth of a percent: a hundred thousand elements
+    // climb each bar within the plot, a hundred and some to a pixel.
+    const auto c = MakePaintCase({600.0f, 1000.0f, 1400.0f});
+    c->Prefs.Layout.ShowSplits = true;
+    c->Prefs.Layout.ShowSplitsJustOnce = false;
+    const uint ordinary = RecordedSize(*c->Artery, c->Network, c->Prefs);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (ApproachRecord &a : c->at(i).Approaches)
+            a.Movements[MvThrough] = MovementRecord {0.001f};
+    const uint tiny = RecordedSize(*c->Artery, c->Network, c->Prefs);
+    // At most a label per element and pixel row of the plot (558 rows).
+    EXPECT_LT(tiny, 4u << 20) << ordinary;
+}
+
 // Files that once stalled the painter or overflowed its arithmetic: each
 // paints every artery, draws nothing outside the page, keeps the plot
 // inside the page, and records a picture of bounded size (its bytes grow
