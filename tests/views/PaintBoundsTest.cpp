@@ -9,7 +9,6 @@
 #include "views/DiagramPainter.h"
 #include "views/DiagramStyle.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPicture>
 #include <cmath>
@@ -183,6 +182,11 @@ struct TFinding
     const char *File;
     int NameFontPoints; // as drawn
 };
+
+void PrintTo(const TFinding &finding, std::ostream *out)
+{
+    *out << finding.File;
+}
 
 class FuzzFindingPaint : public ::testing::TestWithParam<TFinding>
 {
