@@ -7,8 +7,10 @@
 #include <QCloseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace korva {
 
@@ -33,6 +35,19 @@ int ZoomIndexFor(int percent, bool toFit)
     return -1;
 }
 
+int SteppedZoomPercent(int percent, int direction)
+{
+    int stepped = percent;
+    for (int index = 1; index < ZoomCount; ++index) {
+        const int item = ZoomPercent(index);
+        if (direction > 0 && item > percent && (stepped == percent || item < stepped))
+            stepped = item;
+        if (direction < 0 && item < percent && (stepped == percent || item > stepped))
+            stepped = item;
+    }
+    return stepped;
+}
+
 TDiagramForm::TDiagramForm(TDiagramArterial &artery, const TNetwork &network,
                            const TPreferences &prefs, QWidget *parent)
     : QWidget(parent)
@@ -48,6 +63,8 @@ TDiagramForm::TDiagramForm(TDiagramArterial &artery, const TNetwork &network,
     m_surface = new TDiagramSurface(artery, network, prefs);
     m_surface->resize(m_surface->diagramSize(artery.ScalingFactor));
     m_scrollBox->setWidget(m_surface);
+    // Ctrl with the wheel zooms instead of scrolling.
+    m_scrollBox->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +116,15 @@ int TDiagramForm::zoomIndex() const
     return ZoomIndexFor(m_artery.ScalingFactor, m_artery.ScaleToFit);
 }
 
+void TDiagramForm::StepZoom(int direction)
+{
+    const int percent = SteppedZoomPercent(m_artery.ScalingFactor, direction);
+    if (percent == m_artery.ScalingFactor)
+        return;
+    m_artery.ScaleToFit = false;
+    SetScalingFactor(percent);
+}
+
 void TDiagramForm::SetSelectionState(SelectionStateIndex state)
 {
     const bool wasIntersection = m_artery.SelectionState == SSIntersection;
@@ -118,6 +144,28 @@ void TDiagramForm::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_artery.ScaleToFit)
         SetScaleToFit(true);
+}
+
+bool TDiagramForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_scrollBox->viewport() || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier)) {
+        m_wheelAngle = 0;
+        return false;
+    }
+    // A notch is 120 eighths of a degree; fine-stepping wheels and touch
+    // pads send less at a time.
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_wheelAngle += wheel->angleDelta().y();
+    while (std::abs(m_wheelAngle) >= notch) {
+        const int direction = m_wheelAngle > 0 ? 1 : -1;
+        m_wheelAngle -= direction * notch;
+        StepZoom(direction);
+    }
+    emit zoomChanged();
+    return true;
 }
 
 void TDiagramForm::closeEvent(QCloseEvent *event)

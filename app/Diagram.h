@@ -19,6 +19,11 @@ class TDiagramSurface;
 // the percentage, or -1 when no item has it.
 int ZoomIndexFor(int percent, bool toFit);
 
+// One step along the zoom list from a percentage: up (direction > 0) the
+// next larger item, down the next smaller one; the percentage itself where
+// the list holds none beyond it.
+int SteppedZoomPercent(int percent, int direction);
+
 class TDiagramForm : public QWidget
 {
     Q_OBJECT
@@ -37,6 +42,9 @@ public:
     void ApplyZoomIndex(int index);
     // The zoom list item of the current zoom (see ZoomIndexFor).
     int zoomIndex() const;
+    // One step along the zoom list (Ctrl+Plus, Ctrl+Minus, Ctrl+wheel),
+    // leaving "To Fit"; nothing happens at the list's ends.
+    void StepZoom(int direction);
 
     void SetSelectionState(SelectionStateIndex state);
     // Deselects, then repaints.
@@ -47,9 +55,12 @@ public:
 
 signals:
     void intersectionSelected(bool selected);
+    // The zoom changed from within the window (the mouse wheel).
+    void zoomChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -59,6 +70,7 @@ private:
     QScrollArea *m_scrollBox = nullptr;
     TDiagramSurface *m_surface = nullptr;
     bool m_closeAllowed = false;
+    int m_wheelAngle = 0; // eighths of a degree turned with Ctrl, not yet a step
 };
 
 } // namespace korva

@@ -69,6 +69,7 @@ void TDiagramWindows::openAll()
 TDiagramForm *TDiagramWindows::open(TDiagramArterial &artery)
 {
     auto *form = new TDiagramForm(artery, m_network, m_prefs);
+    connect(form, &TDiagramForm::zoomChanged, this, [this, form] { emit zoomChanged(form); });
     auto *window = new TDiagramSubWindow(form);
     m_area->addSubWindow(window);
     // Set inside the area: a window of its own would get a system menu.

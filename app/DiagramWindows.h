@@ -63,6 +63,10 @@ public:
     // the given window's artery into the network's ActiveDiagram.
     void refreshRecords(const TDiagramForm *active);
 
+signals:
+    // A window changed its own zoom (the mouse wheel).
+    void zoomChanged(TDiagramForm *form);
+
 private:
     TDiagramForm *open(TDiagramArterial &artery);
     void place(TDiagramSubWindow *window, const WindowPlacementRecord &placement);

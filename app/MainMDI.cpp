@@ -53,6 +53,10 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     setCentralWidget(m_mdiArea);
     m_windows = new TDiagramWindows(m_mdiArea, m_network, m_prefs);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TKORVAMainMDI::ActiveWindowChanged);
+    connect(m_windows, &TDiagramWindows::zoomChanged, this, [this](TDiagramForm *form) {
+        if (form == m_activeDiagram)
+            m_viewCommands->showZoomOf(form);
+    });
 
     buildCommands();
     resize(1024, 720);

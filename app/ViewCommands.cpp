@@ -28,6 +28,16 @@ TViewCommands::TViewCommands(TKORVAMainMDI &main)
     ScaleBox->setCurrentIndex(-1);
     connect(ScaleBox, &QComboBox::activated, this, &TViewCommands::ScaleBoxChange);
 
+    // Ctrl+= is Ctrl+Plus without Shift on most keyboards.
+    ViewZoomIn = new QAction(QStringLiteral("Zoom &In"), this);
+    ViewZoomIn->setObjectName(QStringLiteral("ViewZoomIn"));
+    ViewZoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(ViewZoomIn, &QAction::triggered, this, [this] { StepZoom(1); });
+    ViewZoomOut = new QAction(QStringLiteral("Zoom &Out"), this);
+    ViewZoomOut->setObjectName(QStringLiteral("ViewZoomOut"));
+    ViewZoomOut->setShortcuts(QKeySequence::ZoomOut);
+    connect(ViewZoomOut, &QAction::triggered, this, [this] { StepZoom(-1); });
+
     ViewOptions = new QAction(QStringLiteral("&Preferences..."), this);
     ViewOptions->setObjectName(QStringLiteral("ViewOptions"));
     connect(ViewOptions, &QAction::triggered, this, &TViewCommands::ViewOptionsExecute);
@@ -37,6 +47,9 @@ void TViewCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
 {
     QMenu *view = menuBar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));
+    view->addAction(ViewZoomIn);
+    view->addAction(ViewZoomOut);
+    view->addSeparator();
     view->addAction(ViewOptions);
 
     toolBar->addSeparator();
@@ -46,6 +59,8 @@ void TViewCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
 void TViewCommands::refreshState(bool net)
 {
     ScaleBox->setEnabled(net);
+    ViewZoomIn->setEnabled(net);
+    ViewZoomOut->setEnabled(net);
 }
 
 void TViewCommands::showZoomOf(const TDiagramForm *form)
@@ -57,6 +72,15 @@ void TViewCommands::ScaleBoxChange(int index)
 {
     if (TDiagramForm *form = m_main.activeDiagram())
         form->ApplyZoomIndex(index);
+}
+
+void TViewCommands::StepZoom(int direction)
+{
+    TDiagramForm *form = m_main.activeDiagram();
+    if (!form)
+        return;
+    form->StepZoom(direction);
+    showZoomOf(form);
 }
 
 void TViewCommands::ViewOptionsExecute()

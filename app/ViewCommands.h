@@ -31,9 +31,13 @@ public:
 
     QComboBox *ScaleBox = nullptr;
     QAction *ViewOptions = nullptr;
+    // One step along the zoom list for the active diagram window.
+    QAction *ViewZoomIn = nullptr;
+    QAction *ViewZoomOut = nullptr;
 
 private:
     void ScaleBoxChange(int index);
+    void StepZoom(int direction);
 
     TKORVAMainMDI &m_main;
 };

@@ -1,18 +1,25 @@
 // Green bands between consecutive intersections: fills, start and end
 // edges, and the speed or width label of each pair.
 
+#include "views/BandRepeats.h"
 #include "views/DiagramPaint.h"
 #include "views/LabelPlacement.h"
 #include "views/LabelTexts.h"
 #include "views/TextOutput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace korva {
 
 namespace {
 
 constexpr int MaxRepeats = 10000;
+// The most band shapes one pair of intersections draws, however many bands
+// a damaged file's band set holds.
+constexpr int MaxShapesPerPair = 20000;
 
 // One band's four corners for a start time: departure beside I, arrival
 // beside the next intersection.
@@ -50,9 +57,9 @@ public:
         const std::size_t n = m_paint.count();
         if (n < 2)
             return;
-        m_p.save();
-        if (m_paint.timeLocation())
-            m_p.setClipRect(m_g.Panels[static_cast<std::size_t>(m_d)], Qt::IntersectClip);
+        const TClipScope panel(m_paint,
+                               m_paint.timeLocation() ? m_g.Panels[static_cast<std::size_t>(m_d)]
+                                                      : m_paint.Clip);
         setPens();
         double shift = 0;
         for (std::size_t step = 0; step + 1 < n; ++step) {
@@ -63,7 +70,6 @@ public:
             if (m_paint.timeLocation())
                 shift = std::fmod(shift + record(from).TravelTime, m_paint.cycle());
         }
-        m_p.restore();
     }
 
 private:
@@ -130,39 +136,73 @@ private:
 
     void drawShape(const TBandShape &shape)
     {
+        ++m_shapes;
         if (m_fill) {
-            const QPoint corners[4] = {shape.DepartStart, shape.ArriveStart, shape.ArriveEnd,
-                                       shape.DepartEnd};
-            m_p.drawPolygon(corners, 4);
+            m_paint.drawPolygon(
+                QPolygon({shape.DepartStart, shape.ArriveStart, shape.ArriveEnd, shape.DepartEnd}));
             return;
         }
         m_p.setPen(m_startPen);
-        m_p.drawLine(shape.DepartStart, shape.ArriveStart);
+        m_paint.drawLine(QLine(shape.DepartStart, shape.ArriveStart));
         m_p.setPen(m_endPen);
-        m_p.drawLine(shape.DepartEnd, shape.ArriveEnd);
+        m_paint.drawLine(QLine(shape.DepartEnd, shape.ArriveEnd));
+    }
+
+    // The seconds the clip shows, widened by the rise and a pixel.
+    TSecondsShown secondsShown(const TBandPair &pair) const
+    {
+        const double perPixel = m_g.SecondsPerPixel;
+        const double margin = (std::abs(pair.Rise) + 2) * perPixel;
+        TSecondsShown shown;
+        shown.Low = (m_paint.plotBottom() - m_paint.Clip.bottom() - 1) * perPixel - margin;
+        shown.High = (m_paint.plotBottom() - m_paint.Clip.top()) * perPixel + margin;
+        shown.LastStart = m_g.SecondsShown;
+        shown.SecondsPerPixel = perPixel;
+        return shown;
     }
 
     // Every repetition of a band from its first one up to the top of the
-    // plot (one only, in the first cycle, when the layout asks for that).
+    // plot (one only, in the first cycle, when the layout asks for that);
+    // those that cannot reach into the clip are passed over, and so are
+    // bands that repeat another band's shapes.
     void drawPair(const TBandPair &pair)
     {
         const BandSetParmRecord &set = record(pair.From);
         bool labelled = false;
+        m_shapes = 0;
+        // Bands by where they start within their period, period and width:
+        // a band that repeats another one's shapes is passed over.
+        std::set<std::tuple<double, double, double>> drawn;
+        const TSecondsShown shown = secondsShown(pair);
         for (const TBand &band : set.Bands) {
+            if (m_shapes >= MaxShapesPerPair)
+                return;
             double start = band.Start - pair.Shift;
-            const double period = band.Period;
-            if (m_paint.Layout.ShowOneBandOnly || !(period > 0)) {
-                for (int i = 0; i < MaxRepeats && start < 0 && period > 0; ++i)
-                    start += period;
+            const double period = band.Period > 0 ? band.Period : 0.0; // NaN too
+            // A damaged band set's bands without a time draw nowhere.
+            if (!std::isfinite(start) || !std::isfinite(band.Width) || !std::isfinite(period))
+                continue;
+            if (m_paint.Layout.ShowOneBandOnly || period == 0) {
+                if (start < 0 && period > 0)
+                    start += std::min<double>(std::ceil(-start / period), MaxRepeats) * period;
+                if (!drawn.emplace(start, period, band.Width).second)
+                    continue;
                 drawShape(shapeAt(pair, start, band.Width));
                 if (&band == &set.Bands.front())
                     labelBand(pair, set, start, band.Width);
                 continue;
             }
-            for (int i = 0; i < MaxRepeats && start <= m_g.SecondsShown; ++i, start += period) {
-                drawShape(shapeAt(pair, start, band.Width));
+            const double phase = std::fmod(start, period);
+            if (!drawn.emplace(phase < 0 ? phase + period : phase, period, band.Width).second)
+                continue;
+            const TBandRepeat repeat {start, period, band.Width, pair.TravelTime};
+            for (const long long k : VisibleBandRepeats(repeat, shown, MaxRepeats)) {
+                if (m_shapes >= MaxShapesPerPair)
+                    return;
+                const double at = start + static_cast<double>(k) * period;
+                drawShape(shapeAt(pair, at, band.Width));
                 if (&band == &set.Bands.front() && !labelled)
-                    labelled = labelBand(pair, set, start, band.Width);
+                    labelled = labelBand(pair, set, at, band.Width);
             }
         }
     }
@@ -220,7 +260,7 @@ private:
         const int centre =
             FreeLabelY(labels, wanted - rise / 2, span, 100.0 * m_g.PixelsPerPercent);
         const int y = centre + rise / 2;
-        DrawRotatedLabel(m_p, font, x, y, text, m_d == 0 ? HAlign::Left : HAlign::Right,
+        DrawRotatedLabel(m_paint, font, x, y, text, m_d == 0 ? HAlign::Left : HAlign::Right,
                          escapement);
         if (y > m_g.Plot.top() && y < m_paint.plotBottom())
             labels.push_back({centre, span, true, true});
@@ -234,6 +274,7 @@ private:
     bool m_fill;
     QPen m_startPen;
     QPen m_endPen;
+    int m_shapes = 0; // drawn for the current pair
 };
 
 } // namespace

@@ -12,12 +12,17 @@
 
 namespace korva {
 
-namespace {
-
-int Round(double value)
+int RoundToInt(double value)
 {
+    constexpr double limit = 1.0e7;
+    if (!(value > -limit))
+        return -static_cast<int>(limit);
+    if (!(value < limit))
+        return static_cast<int>(limit);
     return static_cast<int>(std::lround(value));
 }
+
+namespace {
 
 double ZoomFactor(const TPaintTarget &target)
 {
@@ -45,7 +50,7 @@ TMargins MarginsFor(const TPaintTarget &target, const DiagramParmRecord &parms)
 // A row of text is one and a half times the font size: points / 48 inches.
 double RowInches(const DiagramFont &font)
 {
-    return font.FontSize / 48.0;
+    return DiagramFontPoints(font) / 48.0;
 }
 
 // Guards against the zero scales of damaged files.
@@ -66,12 +71,12 @@ double HorizontalScale(const DiagramParmRecord &parms)
 
 void SetLineWidths(TDiagramGeometry &g, bool timeLocation)
 {
-    g.LineWidthHorizontal = std::max(1, Round(g.PpiX * 0.015));
-    g.LineWidthVertical = std::max(1, Round(g.PpiY * 0.015));
-    g.BarWidth = std::max(1, Round(g.PpiX * 0.015) + 1);
+    g.LineWidthHorizontal = std::max(1, RoundToInt(g.PpiX * 0.015));
+    g.LineWidthVertical = std::max(1, RoundToInt(g.PpiY * 0.015));
+    g.BarWidth = std::max(1, RoundToInt(g.PpiX * 0.015) + 1);
     if (timeLocation)
         g.BarWidth = g.BarWidth * 3 / 2;
-    g.BarGap = std::max((g.BarWidth + 1) / 2, Round(g.PpiX * 0.0075));
+    g.BarGap = std::max((g.BarWidth + 1) / 2, RoundToInt(g.PpiX * 0.0075));
     g.HitHalfWidth = g.BarGap + g.BarWidth + 2;
 }
 
@@ -98,19 +103,19 @@ void SetRectangles(TDiagramGeometry &g, const TPaintTarget &target, const TDiagr
     const TMargins margins = MarginsFor(target, parms);
     g.LeftMargin = margins.Left;
     g.TopMargin = margins.Top;
-    const int left = Round(g.PpiX * margins.Left);
-    const int top = Round(g.PpiY * margins.Top);
-    const int right = Round(g.PpiX * (margins.Left + parms.Width));
-    const int bottom = Round(g.PpiY * (margins.Top + parms.Height));
+    const int left = RoundToInt(g.PpiX * margins.Left);
+    const int top = RoundToInt(g.PpiY * margins.Top);
+    const int right = RoundToInt(g.PpiX * (margins.Left + parms.Width));
+    const int bottom = RoundToInt(g.PpiY * (margins.Top + parms.Height));
     g.Page = QRect(left, top, right - left, bottom - top);
 
     g.NameLines = NameLineCount(prefs.Layout);
-    g.TitleRowHeight = Round(g.PpiY * RowInches(parms.Fonts[TitleFont]));
-    g.NameRowHeight = Round(g.PpiY * RowInches(parms.Fonts[IntersectionNameFont]));
-    const int inset = Round(g.PpiX * 0.075);
+    g.TitleRowHeight = RoundToInt(g.PpiY * RowInches(parms.Fonts[TitleFont]));
+    g.NameRowHeight = RoundToInt(g.PpiY * RowInches(parms.Fonts[IntersectionNameFont]));
+    const int inset = RoundToInt(g.PpiX * 0.075);
     const int plotTop = top + g.TitleRowHeight;
     const int plotBottom =
-        bottom - Round(g.PpiY * RowInches(parms.Fonts[IntersectionNameFont]) * g.NameLines);
+        bottom - RoundToInt(g.PpiY * RowInches(parms.Fonts[IntersectionNameFont]) * g.NameLines);
     g.Plot = QRect(left + inset, plotTop, right - left - 2 * inset, plotBottom - plotTop);
 
     g.SecondsShown = g.Plot.height() / g.PixelsPerSecond;
@@ -125,7 +130,7 @@ void SetPanels(TDiagramGeometry &g, const TDiagramArterial &artery, bool timeLoc
     if (!timeLocation || g.PercentShown < 199.0 || artery.DiagramParms.BothRingsAllCycles)
         return;
     const double half = std::round(g.PercentShown / 2.0 / 100.0) * 100.0;
-    const int split = g.Plot.top() + g.Plot.height() - Round(half * g.PixelsPerPercent);
+    const int split = g.Plot.top() + g.Plot.height() - RoundToInt(half * g.PixelsPerPercent);
     const int bottom = g.Plot.top() + g.Plot.height();
     g.Panels[0] = QRect(g.Plot.left(), split, g.Plot.width(), bottom - split);
     g.Panels[1] = QRect(g.Plot.left(), g.Plot.top(), g.Plot.width(), split - g.Plot.top());
@@ -143,7 +148,8 @@ double TimeLocationSpacingPixels(const TDiagramGeometry &g, const TDiagramArteri
         widest = std::max(widest, names.horizontalAdvance(FromCp1252(x->IntersectName)));
     const double byNames = std::max(
         widest * 5.0 / 4.0 / std::max<int>(prefs.Layout.IntnNamesLines, 1), 8.0 * g.BarWidth);
-    const double byWidth = Round(g.PpiX * parms.Width / (static_cast<double>(list.size()) + 1.0));
+    const double byWidth =
+        RoundToInt(g.PpiX * parms.Width / (static_cast<double>(list.size()) + 1.0));
     const double bySides = 1.5 * SideMargin(artery, prefs, TextWidthInches) * g.PpiX;
     return std::max(bySides, std::min(byWidth, byNames));
 }
@@ -159,7 +165,7 @@ void SetIntersectionX(TDiagramGeometry &g, const TDiagramArterial &artery,
     double running = 0;
     for (const auto &x : list) {
         running += timeLocation ? g.TimeLocationSpacing : static_cast<double>(x->Distance);
-        g.IntersectionX.push_back(g.Page.left() + Round(running * g.PixelsPerDistance));
+        g.IntersectionX.push_back(g.Page.left() + RoundToInt(running * g.PixelsPerDistance));
     }
 }
 
@@ -176,7 +182,7 @@ TDiagramGeometry ComputeDiagramGeometry(const TPaintTarget &target, const TDiagr
     g.PatternSize = g.PpiX < 200 ? 6 : 12;
 
     const QFontMetricsF splits(DiagramQFont(artery.DiagramParms.Fonts[SplitFont], g.PpiY));
-    g.GlyphSize = std::max(1, Round(splits.horizontalAdvance(QLatin1Char('m'))));
+    g.GlyphSize = std::max(1, RoundToInt(splits.horizontalAdvance(QLatin1Char('m'))));
 
     SetLineWidths(g, timeLocation);
     SetScales(g, artery, network, prefs);
@@ -194,8 +200,8 @@ QSize DiagramPixelSize(const TPaintTarget &target, const TDiagramArterial &arter
     const DiagramParmRecord &parms = artery.DiagramParms;
     const double zoom = ZoomFactor(target);
     const TMargins margins = MarginsFor(target, parms);
-    return QSize(Round(target.PpiX * zoom * (2.0 * margins.Left + parms.Width)),
-                 Round(target.PpiY * zoom * (2.0 * margins.Top + parms.Height)));
+    return QSize(RoundToInt(target.PpiX * zoom * (2.0 * margins.Left + parms.Width)),
+                 RoundToInt(target.PpiY * zoom * (2.0 * margins.Top + parms.Height)));
 }
 
 } // namespace korva

@@ -62,6 +62,13 @@ struct TDiagramGeometry
     std::vector<int> IntersectionX; // one per intersection, in list order
 };
 
+// A pixel position or length rounded to the nearest integer, held within
+// +-10^7 pixels (far outside any surface), so that the absurd scales, sizes
+// and distances of a damaged file cannot overflow the integer arithmetic of
+// the painter; NaN and the infinities of a zero speed or cycle land at the
+// limits too.
+int RoundToInt(double value);
+
 TDiagramGeometry ComputeDiagramGeometry(const TPaintTarget &target, const TDiagramArterial &artery,
                                         const TNetwork &network, const TPreferences &prefs);
 

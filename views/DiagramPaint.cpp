@@ -1,20 +1,6 @@
 #include "views/DiagramPaint.h"
 
-#include <cmath>
-
 namespace korva {
-
-int RoundToInt(double value)
-{
-    // Far outside any surface; also what the infinities of a zero speed or
-    // cycle in a damaged file come to.
-    constexpr double limit = 1.0e7;
-    if (!(value > -limit))
-        return -static_cast<int>(limit);
-    if (!(value < limit))
-        return static_cast<int>(limit);
-    return static_cast<int>(std::lround(value));
-}
 
 TDiagramPaint::TDiagramPaint(QPainter &painter, const TPaintTarget &target,
                              TDiagramArterial &artery, const TNetwork &network,
@@ -27,6 +13,7 @@ TDiagramPaint::TDiagramPaint(QPainter &painter, const TPaintTarget &target,
     , Layout(prefs.Layout)
     , Geometry(ComputeDiagramGeometry(target, artery, network, prefs))
     , Labels(artery.intersections().size())
+    , Clip(Geometry.Page)
 {
     for (std::size_t i = 0; i < Fonts.size(); ++i) {
         TLabelFont &font = Fonts[i];

@@ -6,6 +6,7 @@
 
 #include "model/Network.h"
 #include "model/Preferences.h"
+#include "views/ClipGeometry.h"
 #include "views/DiagramGeometry.h"
 #include "views/DiagramStyle.h"
 
@@ -54,6 +55,18 @@ public:
     std::array<TLabelFont, 4> Fonts; // by DiagramFontIndex
     // Per intersection, the labels left and right of its line.
     std::vector<std::array<TSplitTextRecordArray, 2>> Labels;
+    // Where the layer being painted may draw (the page unless a layer
+    // narrows it): shapes are cut to it and text that does not fit in it
+    // is left out, whether or not the surface clips.
+    QRect Clip;
+
+    void drawLine(const QLine &line) { DrawClippedLine(Painter, Clip, line); }
+    void drawPolygon(const QPolygon &polygon) { DrawClippedPolygon(Painter, Clip, polygon); }
+    void fillRect(const QRect &rect, const QBrush &brush)
+    {
+        FillClippedRect(Painter, Clip, rect, brush);
+    }
+    bool shows(const QRectF &box) const { return ClipHolds(Clip, box); }
 
     QColor color(int region) const { return DiagramColor(Prefs.Colors, region); }
     const IntersectionLink &intersection(std::size_t i) const { return *Artery.intersections()[i]; }
@@ -74,7 +87,24 @@ public:
     int plotRight() const { return Geometry.Plot.left() + Geometry.Plot.width(); }
 };
 
-int RoundToInt(double value);
+// Narrows the paint's clip for as long as it lives.
+class TClipScope
+{
+public:
+    TClipScope(TDiagramPaint &paint, const QRect &rect)
+        : m_paint(paint)
+        , m_saved(paint.Clip)
+    {
+        paint.Clip = paint.Clip.intersected(rect);
+    }
+    ~TClipScope() { m_paint.Clip = m_saved; }
+    TClipScope(const TClipScope &) = delete;
+    TClipScope &operator=(const TClipScope &) = delete;
+
+private:
+    TDiagramPaint &m_paint;
+    QRect m_saved;
+};
 
 // The layers, each painting one part of the diagram.
 void DrawTitle(TDiagramPaint &paint);

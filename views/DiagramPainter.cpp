@@ -7,24 +7,6 @@ namespace korva {
 
 namespace {
 
-// Each layer paints inside its own clip, within whatever clip the caller set.
-class TClipScope
-{
-public:
-    TClipScope(QPainter &painter, const QRect &rect)
-        : m_painter(painter)
-    {
-        m_painter.save();
-        m_painter.setClipRect(rect, Qt::IntersectClip);
-    }
-    ~TClipScope() { m_painter.restore(); }
-    TClipScope(const TClipScope &) = delete;
-    TClipScope &operator=(const TClipScope &) = delete;
-
-private:
-    QPainter &m_painter;
-};
-
 void ComputeBands(const TNetwork &network, TDiagramArterial &artery, const TPreferences &prefs)
 {
     for (int kind : {OrdinaryBand, AllClippedBand})
@@ -36,7 +18,7 @@ void DrawPlot(TDiagramPaint &paint)
 {
     const TDiagramGeometry &g = paint.Geometry;
     {
-        const TClipScope band(paint.Painter,
+        const TClipScope band(paint,
                               QRect(g.Page.left(), g.Plot.top(), g.Page.width(), g.Plot.height()));
         if (!paint.platoonProgression() && paint.Layout.FillGreenBand)
             for (int d = 0; d < 2; ++d)
@@ -45,11 +27,11 @@ void DrawPlot(TDiagramPaint &paint)
             DrawTimingBars(paint, i);
     }
     {
-        const TClipScope page(paint.Painter, g.Page);
+        const TClipScope page(paint, g.Page);
         DrawCycleLines(paint);
         DrawTimeMarks(paint);
     }
-    const TClipScope plot(paint.Painter, g.Plot);
+    const TClipScope plot(paint, g.Plot);
     // The flows of a platoon-progression diagram take the place of its
     // green-band edges.
     if (!paint.platoonProgression())

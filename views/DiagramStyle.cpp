@@ -3,6 +3,7 @@
 #include "model/Text1252.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace korva {
@@ -16,11 +17,18 @@ QColor DiagramColor(const TDiagramColors &colors, int region)
                   static_cast<int>((stored >> 16) & 0xFF));
 }
 
+double DiagramFontPoints(const DiagramFont &font)
+{
+    return std::clamp<double>(font.FontSize, 1.0, MaxFontPoints);
+}
+
 QFont DiagramQFont(const DiagramFont &font, double pixelsPerInch)
 {
     QFont q(FromCp1252(font.Name));
-    q.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(font.FontSize * pixelsPerInch / 72.0))));
+    const double pixels = DiagramFontPoints(font) * pixelsPerInch / 72.0;
+    // Qt holds pixel sizes in an int; far beyond any surface already.
+    constexpr double largest = 1.0e6;
+    q.setPixelSize(!(pixels >= 1.0) ? 1 : static_cast<int>(std::lround(std::min(pixels, largest))));
     q.setBold((font.Style & FontBold) != 0);
     q.setItalic((font.Style & FontItalic) != 0);
     q.setUnderline((font.Style & FontUnderline) != 0);

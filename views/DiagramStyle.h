@@ -32,6 +32,13 @@ enum DiagramColorRegion : int {
 // Stored colours are 0x00BBGGRR, red in the low byte.
 QColor DiagramColor(const TDiagramColors &colors, int region);
 
+// The largest size a diagram font can have, points.
+inline constexpr int MaxFontPoints = 1638;
+
+// A diagram font's size in points as drawn: what the file stores, held
+// within 1 .. MaxFontPoints.
+double DiagramFontPoints(const DiagramFont &font);
+
 // A diagram font sized for pixelsPerInch (points * ppi / 72 pixels).
 QFont DiagramQFont(const DiagramFont &font, double pixelsPerInch);
 

@@ -89,12 +89,12 @@ private:
         const int e = (k % m_rows.NamesLines) * m_rows.Row + m_rows.OffsetLines;
         m_p.setPen(QPen(m_font.Color, m_g.LineWidthHorizontal));
         if (e > 0)
-            m_p.drawLine(x, bottom + 1, x, bottom + e);
+            m_paint.drawLine(QLine(x, bottom + 1, x, bottom + e));
         const QString name = FromCp1252(m_paint.intersection(i).IntersectName);
         const double centre =
             ClampedCentre(m_paint, x, TextWidth(m_font, name), m_screen || m_paint.Target.FirstPage,
                           m_screen || m_paint.Target.LastPage);
-        DrawLabel(m_p, m_font, centre, bottom + m_rows.Row + e, name, HAlign::Center,
+        DrawLabel(m_paint, m_font, centre, bottom + m_rows.Row + e, name, HAlign::Center,
                   VAlign::Bottom);
     }
 
@@ -108,7 +108,7 @@ private:
         const int o = m_rows.OffsetLines;
         const int y = m_paint.pageBottom()
             - m_rows.Row * (o + m_rows.DistanceLines + m_rows.TravelTimeLines - (k % o) - 1);
-        DrawLabel(m_p, m_font, centre, y, text, HAlign::Center, VAlign::Bottom);
+        DrawLabel(m_paint, m_font, centre, y, text, HAlign::Center, VAlign::Bottom);
     }
 
     void drawDistance(std::size_t i, int k, int previous)
@@ -117,13 +117,13 @@ private:
         const int x = m_g.IntersectionX[i];
         const int bottom = m_paint.pageBottom();
         m_p.setPen(QPen(m_font.Color, m_g.LineWidthHorizontal));
-        m_p.drawLine(x, bottom, x, bottom - d * m_rows.Row);
+        m_paint.drawLine(QLine(x, bottom, x, bottom - d * m_rows.Row));
         if (i == 0 || previous != static_cast<int>(i) - 1)
             return;
         const int from = m_g.IntersectionX[i - 1];
         const int y = bottom - m_rows.Row * (d + m_rows.TravelTimeLines - (k % d) - 1);
-        m_p.drawLine(from, y - m_rows.Row / 2, x, y - m_rows.Row / 2);
-        DrawLabel(m_p, m_font, (from + x) / 2.0, y,
+        m_paint.drawLine(QLine(from, y - m_rows.Row / 2, x, y - m_rows.Row / 2));
+        DrawLabel(m_paint, m_font, (from + x) / 2.0, y,
                   DistanceText(m_paint.intersection(i).Distance, m_paint.Prefs), HAlign::Center,
                   VAlign::Bottom, m_paint.color(ColorBackground));
     }
@@ -134,7 +134,7 @@ private:
         const int x = m_g.IntersectionX[i];
         const int bottom = m_paint.pageBottom();
         m_p.setPen(QPen(m_font.Color, m_g.LineWidthHorizontal));
-        m_p.drawLine(x, bottom, x, bottom - t * m_rows.Row);
+        m_paint.drawLine(QLine(x, bottom, x, bottom - t * m_rows.Row));
         const int y = bottom - m_rows.Row * (t - (k % t) - 1);
         const int decimals = m_paint.Prefs.Units.SplitDecimals;
         const IntersectionLink &x0 = m_paint.intersection(i);
@@ -146,13 +146,13 @@ private:
                 text += QStringLiteral(" sec");
             const double right =
                 std::max(x - lineWidth + 0.0, m_g.Page.left() + TextWidth(m_font, text));
-            DrawLabel(m_p, m_font, right, y, text, HAlign::Right, VAlign::Bottom, opaque);
+            DrawLabel(m_paint, m_font, right, y, text, HAlign::Right, VAlign::Bottom, opaque);
         }
         if (i + 1 < m_paint.count()) {
             const QString text = FixedText(TravelTime(x0, 0), decimals) + QStringLiteral("> sec");
             const double left =
                 std::min(x + lineWidth + 0.0, m_paint.pageRight() - TextWidth(m_font, text));
-            DrawLabel(m_p, m_font, left, y, text, HAlign::Left, VAlign::Bottom, opaque);
+            DrawLabel(m_paint, m_font, left, y, text, HAlign::Left, VAlign::Bottom, opaque);
         }
     }
 
@@ -169,12 +169,10 @@ private:
 void DrawNameRows(TDiagramPaint &paint)
 {
     const TDiagramGeometry &g = paint.Geometry;
-    paint.Painter.save();
-    paint.Painter.setClipRect(QRect(g.Page.left(), paint.plotBottom() + 1, g.Page.width(),
-                                    paint.pageBottom() - paint.plotBottom() - 1),
-                              Qt::IntersectClip);
+    const TClipScope rows(paint,
+                          QRect(g.Page.left(), paint.plotBottom() + 1, g.Page.width(),
+                                paint.pageBottom() - paint.plotBottom() - 1));
     TNameRowPainter(paint).draw();
-    paint.Painter.restore();
 }
 
 } // namespace korva

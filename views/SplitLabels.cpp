@@ -43,6 +43,9 @@ void DrawGlyph(TDiagramPaint &paint, const TSequenceElement &e, int left, int bo
     const TDiagramGeometry &g = paint.Geometry;
     const QColor color = paint.Fonts[SplitFont].Color;
     const int s = g.GlyphSize;
+    const int size = std::max(s, 4); // as the glyphs are built
+    if (!paint.shows(QRectF(left, bottom - size, size, size)))
+        return;
     if (paint.Target.Printer || paint.Target.Picture) {
         const TSplitArrow arrow =
             BuildSplitArrow(s, e.Approach, e.Movement, paint.Layout.DriveRule, g.PpiX);
@@ -100,7 +103,7 @@ void DrawSplitLabel(TDiagramPaint &paint, std::size_t intersection, const TBarPl
     const IntersectionLink &x = paint.intersection(intersection);
     if (ArrowLabels(paint))
         DrawGlyph(paint, element, place.GlyphX, y);
-    DrawLabel(paint.Painter, font, place.TextX, y, LabelText(paint, x, element, ownCycle),
+    DrawLabel(paint, font, place.TextX, y, LabelText(paint, x, element, ownCycle),
               place.Direction == 0 ? HAlign::Right : HAlign::Left, VAlign::Baseline);
     Record(paint, intersection, place.Side, CentreOfBaseline(font, y), font);
 }
@@ -125,10 +128,10 @@ void DrawOffsetLabel(TDiagramPaint &paint, std::size_t intersection, double ownC
     const int lineX = g.IntersectionX[intersection];
     const int inner = lineX + sign * (2 * g.BarGap + 1);
     const int outer = inner + sign * 2 * g.BarGap;
-    QPainter &p = paint.Painter;
-    p.setPen(QPen(font.Color, g.LineWidthVertical, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawLine(inner, y, outer, y);
-    DrawLabel(p, font, outer + sign * (g.BarGap + 1), y,
+    paint.Painter.setPen(
+        QPen(font.Color, g.LineWidthVertical, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    paint.drawLine(QLine(inner, y, outer, y));
+    DrawLabel(paint, font, outer + sign * (g.BarGap + 1), y,
               OffsetText(x.Offset, ownCycle, paint.Prefs, paint.Layout.LabelOffsetWithLetter),
               left ? HAlign::Right : HAlign::Left, VAlign::Center);
     paint.Labels[intersection][left ? LeftOfLine : RightOfLine].push_back(

@@ -44,36 +44,54 @@ double BaselineFor(const QFontMetricsF &metrics, double y, VAlign v)
     return y + (metrics.ascent() - metrics.descent()) / 2.0;
 }
 
+QRectF LabelBox(const QFontMetricsF &metrics, double left, double baseline, double width)
+{
+    return QRectF(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+}
+
+void PaintLabel(QPainter &painter, const TLabelFont &font, const QRectF &box, double baseline,
+                const QString &text, const QColor &opaqueBackground)
+{
+    if (opaqueBackground.isValid())
+        painter.fillRect(box, opaqueBackground);
+    painter.setFont(font.Font);
+    painter.setPen(font.Color);
+    painter.drawText(QPointF(box.left(), baseline), text);
+}
+
 } // namespace
 
-TTextBox DrawLabel(QPainter &painter, const TLabelFont &font, double x, double y,
+TTextBox DrawLabel(TDiagramPaint &paint, const TLabelFont &font, double x, double y,
                    const QString &text, HAlign h, VAlign v, const QColor &opaqueBackground)
 {
     const QFontMetricsF &metrics = *font.Metrics;
     const double width = metrics.horizontalAdvance(text);
     const double left = LeftFor(x, width, h);
     const double baseline = BaselineFor(metrics, y, v);
-    if (opaqueBackground.isValid())
-        painter.fillRect(
-            QRectF(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-            opaqueBackground);
-    painter.setFont(font.Font);
-    painter.setPen(font.Color);
-    painter.drawText(QPointF(left, baseline), text);
+    const QRectF box = LabelBox(metrics, left, baseline, width);
+    if (paint.shows(box))
+        PaintLabel(paint.Painter, font, box, baseline, text, opaqueBackground);
     return {left, width};
 }
 
-void DrawRotatedLabel(QPainter &painter, const TLabelFont &font, double x, double y,
+void DrawRotatedLabel(TDiagramPaint &paint, const TLabelFont &font, double x, double y,
                       const QString &text, HAlign h, int escapement)
 {
     if (escapement == 0) {
-        DrawLabel(painter, font, x, y, text, h, VAlign::Center);
+        DrawLabel(paint, font, x, y, text, h, VAlign::Center);
         return;
     }
+    const QFontMetricsF &metrics = *font.Metrics;
+    const double width = metrics.horizontalAdvance(text);
+    const double baseline = BaselineFor(metrics, 0, VAlign::Center);
+    const QRectF box = LabelBox(metrics, LeftFor(0, width, h), baseline, width);
+    const QTransform turn = QTransform::fromTranslate(x, y).rotate(-escapement / 10.0);
+    if (!paint.shows(turn.mapRect(box)))
+        return;
+    QPainter &painter = paint.Painter;
     painter.save();
-    painter.translate(x, y);
-    painter.rotate(-escapement / 10.0);
-    DrawLabel(painter, font, 0, 0, text, h, VAlign::Center);
+    painter.setTransform(turn, true);
+    PaintLabel(painter, font, box, baseline, text, QColor());
     painter.restore();
 }
 

@@ -16,14 +16,15 @@ struct TTextBox
 };
 
 // Draws text in a label font (its colour, transparent unless an opaque
-// background is given) and answers where it went.
-TTextBox DrawLabel(QPainter &painter, const TLabelFont &font, double x, double y,
+// background is given) and answers where it goes. Text that does not fit
+// in the paint's clip is left out (its box is still answered).
+TTextBox DrawLabel(TDiagramPaint &paint, const TLabelFont &font, double x, double y,
                    const QString &text, HAlign h, VAlign v,
                    const QColor &opaqueBackground = QColor());
 
 // The same text rotated counter-clockwise by tenths of a degree about the
-// anchor, vertically centred on it.
-void DrawRotatedLabel(QPainter &painter, const TLabelFont &font, double x, double y,
+// anchor, vertically centred on it; left out unless it fits in the clip.
+void DrawRotatedLabel(TDiagramPaint &paint, const TLabelFont &font, double x, double y,
                       const QString &text, HAlign h, int escapement);
 
 double TextWidth(const TLabelFont &font, const QString &text);

@@ -43,15 +43,15 @@ void DrawTicks(TDiagramPaint &paint, double seconds, int width, int length)
                        : QPen(paint.color(ColorTimeMarkers), 0));
     const int y = paint.yOfSeconds(seconds);
     // Lines end on their last pixel: a tick of length n covers n pixels.
-    p.drawLine(g.Page.left(), y, g.Page.left() + length - 1, y);
-    p.drawLine(paint.pageRight() - 1, y, paint.pageRight() - length, y);
+    paint.drawLine(QLine(g.Page.left(), y, g.Page.left() + length - 1, y));
+    paint.drawLine(QLine(paint.pageRight() - 1, y, paint.pageRight() - length, y));
 }
 
 void DrawGridLine(TDiagramPaint &paint, double seconds, const QPen &pen)
 {
     paint.Painter.setPen(pen);
     const int y = paint.yOfSeconds(seconds);
-    paint.Painter.drawLine(paint.Geometry.Page.left(), y, paint.pageRight() - 1, y);
+    paint.drawLine(QLine(paint.Geometry.Page.left(), y, paint.pageRight() - 1, y));
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void DrawCycleLines(TDiagramPaint &paint)
     const double end = std::min(g.PercentShown + 1.0 / g.PixelsPerPercent, 1.0e6);
     for (int c = 0; c < end; c += 100) {
         const int y = paint.plotBottom() - RoundToInt(c * g.PixelsPerPercent);
-        paint.Painter.drawLine(g.Page.left(), y, paint.pageRight() - 1, y);
+        paint.drawLine(QLine(g.Page.left(), y, paint.pageRight() - 1, y));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "views/SplitLabels.h"
 
 #include <cmath>
+#include <limits>
 
 namespace korva {
 
@@ -126,12 +127,16 @@ private:
         const double shift = m_paint.timeLocation()
             ? TimeLocationShift(m_paint, m_index, place.Direction, m_ownCycle)
             : 0.0;
-        m_p.save();
-        if (m_paint.timeLocation())
-            m_p.setClipRect(m_g.Panels[static_cast<std::size_t>(place.Direction)],
-                            Qt::IntersectClip);
+        const TClipScope panel(m_paint,
+                               m_paint.timeLocation()
+                                   ? m_g.Panels[static_cast<std::size_t>(place.Direction)]
+                                   : m_paint.Clip);
 
         std::array<bool, 2 * SequenceOfMovements::Capacity> labelled {};
+        // Where each element's label went last: elements of a damaged file
+        // that lie closer than a pixel would draw it there again and again.
+        std::array<int, 2 * SequenceOfMovements::Capacity> labelY {};
+        labelY.fill(std::numeric_limits<int>::min());
         double t = RingAnchor(m_x, static_cast<float>(m_ownCycle), place.Direction) - 100.0 - shift;
         int lower = yOf(t);
         std::size_t i = FirstElement(sequence);
@@ -140,15 +145,16 @@ private:
             const TSequenceElement &e = sequence.Items[i];
             const int upper = yOf(t + e.Duration);
             drawElement(place, e, upper, lower);
-            if (wantsLabel(e, lower) && !labelled[i]) {
-                DrawSplitLabel(m_paint, m_index, place, e, (upper + lower) / 2, m_ownCycle);
+            const int middle = (upper + lower) / 2;
+            if (wantsLabel(e, lower) && !labelled[i] && labelY[i] != middle) {
+                DrawSplitLabel(m_paint, m_index, place, e, middle, m_ownCycle);
                 labelled[i] = m_paint.Layout.ShowSplitsJustOnce;
+                labelY[i] = middle;
             }
             lower = upper;
             t += e.Duration;
             i = (i + 1) % sequence.Count;
         }
-        m_p.restore();
     }
 
     bool wantsLabel(const TSequenceElement &e, int lower) const
@@ -166,13 +172,13 @@ private:
         if (bottom <= top)
             return;
         if (m_paint.Target.FillsShapes) {
-            m_p.fillRect(QRect(place.BarLeft, top, m_g.BarWidth, bottom - top), brush);
+            m_paint.fillRect(QRect(place.BarLeft, top, m_g.BarWidth, bottom - top), brush);
             return;
         }
         // A plotter draws the bar as a line.
         m_p.setPen(QPen(brush.color(), 0,
                         brush.style() == Qt::SolidPattern ? Qt::SolidLine : Qt::DashLine));
-        m_p.drawLine(place.BarLeft, top, place.BarLeft, bottom - 1);
+        m_paint.drawLine(QLine(place.BarLeft, top, place.BarLeft, bottom - 1));
     }
 
     void drawElement(const TBarPlace &place, const TSequenceElement &e, int upper, int lower)

@@ -22,20 +22,17 @@ QString ForwardDirectionText(const TDiagramArterial &artery)
 void DrawTitle(TDiagramPaint &paint)
 {
     const TDiagramGeometry &g = paint.Geometry;
-    QPainter &p = paint.Painter;
     const TLabelFont &font = paint.Fonts[TitleFont];
-    p.save();
-    p.setClipRect(
-        QRect(g.Page.left(), g.Page.top(), g.Page.width(), g.Plot.top() - 1 - g.Page.top()),
-        Qt::IntersectClip);
+    const TClipScope row(
+        paint, QRect(g.Page.left(), g.Page.top(), g.Page.width(), g.Plot.top() - 1 - g.Page.top()));
 
     const double top = g.Page.top();
     const TTextBox cycle =
-        DrawLabel(p, font, g.Page.left(), top, FixedText(paint.cycle(), 0) + QStringLiteral(" sec"),
-                  HAlign::Left, VAlign::Top);
+        DrawLabel(paint, font, g.Page.left(), top,
+                  FixedText(paint.cycle(), 0) + QStringLiteral(" sec"), HAlign::Left, VAlign::Top);
 
     // Right to left from the page's right edge: arrow, direction, date.
-    const TTextBox arrow = DrawLabel(p, font, paint.pageRight(), top,
+    const TTextBox arrow = DrawLabel(paint, font, paint.pageRight(), top,
                                      QString(QChar(RightArrowChar)), HAlign::Right, VAlign::Top);
     QString dateAndDirection;
     if (paint.Layout.ShowDateAndTime) {
@@ -45,16 +42,15 @@ void DrawTitle(TDiagramPaint &paint)
     }
     dateAndDirection += ForwardDirectionText(paint.Artery);
     const TTextBox right =
-        DrawLabel(p, font, arrow.Left, top, dateAndDirection, HAlign::Right, VAlign::Top);
+        DrawLabel(paint, font, arrow.Left, top, dateAndDirection, HAlign::Right, VAlign::Top);
 
     // The name centred in the room between the two.
     const QString name = FromCp1252(paint.Artery.ArterialParms.DiagramName);
     const double nameWidth = TextWidth(font, name);
     const double centred = g.Page.left()
         + (g.Page.width() - 1.25 * arrow.Width + cycle.Width - right.Width - nameWidth) / 2.0;
-    DrawLabel(p, font, std::max(centred, g.Page.left() + cycle.Width), top, name, HAlign::Left,
+    DrawLabel(paint, font, std::max(centred, g.Page.left() + cycle.Width), top, name, HAlign::Left,
               VAlign::Top);
-    p.restore();
 }
 
 } // namespace korva

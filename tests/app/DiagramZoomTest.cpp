@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace korva::test {
 namespace {
@@ -25,6 +28,36 @@ protected:
         const DiagramParmRecord &d = diagram.artery().DiagramParms;
         return QSize(ZoomedPixels(diagram.surface()->logicalDpiX(), d.Width, percent),
                      ZoomedPixels(diagram.surface()->logicalDpiY(), d.Height, percent));
+    }
+
+    QScrollArea *scrollBox(const TDiagramForm &diagram) const
+    {
+        return diagram.findChild<QScrollArea *>();
+    }
+
+    // The active window takes the keys, as on a desktop.
+    void activate()
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ProcessEvents();
+    }
+
+    void pressKey(int key)
+    {
+        QTest::keyClick(window.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+        ProcessEvents();
+    }
+
+    // The wheel turned over the diagram by eighths of a degree.
+    void turnWheel(const TDiagramForm &diagram, int angle, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget *viewport = scrollBox(diagram)->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        ProcessEvents();
     }
 
     // The zoom at which the diagram fits the window's client area, by the
@@ -173,6 +206,147 @@ TEST_F(ZoomTest, TheZoomBoxShowsTheZoomOfTheActiveWindow)
     form(1)->SetScalingFactor(33);
     window->ActiveWindowChanged(children()[1]);
     EXPECT_EQ(zoomBox()->currentIndex(), -1);
+}
+
+TEST_F(ZoomTest, AtTwoHundredPercentTheTitleRowShowsWholeAtTheTop)
+{
+    show();
+    open(example("Main Street.Dgm"));
+    TDiagramForm &diagram = *form(0);
+    chooseZoom("200%");
+
+    // The scrolled content starts with the page, and the page with the
+    // title row above the plot.
+    QScrollArea *box = scrollBox(diagram);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(diagram.surface()->pos(), QPoint(0, 0));
+    const TDiagramGeometry &g = diagram.surface()->geometry();
+    EXPECT_EQ(g.Page.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(g.TitleRowHeight, 44); // 11 points at 192 pixels per inch, a row and a half
+    EXPECT_EQ(g.Plot.top(), g.TitleRowHeight);
+
+    // The title's text lies in the row, clear of the top edge.
+    const QImage shown = box->viewport()->grab().toImage();
+    const QRgb background = shown.pixel(shown.width() - 1, g.TitleRowHeight / 2);
+    auto inked = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixel(x, y) != background;
+        return count;
+    };
+    EXPECT_EQ(inked(0, 2), 0);
+    EXPECT_GT(inked(2, g.TitleRowHeight - 1), 500);
+}
+
+TEST_F(ZoomTest, ToFitOnAMaximisedWindowFillsTheWidthOrTheHeight)
+{
+    window->resize(1920, 1080);
+    show();
+    open(example("Main Street.Dgm"));
+    children()[0]->showMaximized();
+    ProcessEvents();
+    TDiagramForm &diagram = *form(0);
+    chooseZoom("To Fit");
+
+    const QSize client = scrollBox(diagram)->maximumViewportSize();
+    const QSize surface = diagram.surface()->size();
+    EXPECT_LE(surface.width(), client.width());
+    EXPECT_LE(surface.height(), client.height());
+    // It fills one side: two percent more (the fit keeps a percent's room)
+    // would not fit.
+    const QSize larger = sizeAt(diagram, diagram.artery().ScalingFactor + 2);
+    EXPECT_TRUE(larger.width() > client.width() || larger.height() > client.height())
+        << surface.width() << " x " << surface.height() << " in " << client.width() << " x "
+        << client.height();
+}
+
+TEST_F(ZoomTest, ControlPlusAndMinusStepThroughTheZoomList)
+{
+    show();
+    open(example("Main Street.Dgm"));
+    TDiagramForm &diagram = *form(0);
+    activate();
+
+    chooseZoom("100%");
+    pressKey(Qt::Key_Plus);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 125);
+    EXPECT_EQ(zoomBox()->currentText(), "125%");
+    pressKey(Qt::Key_Equal); // Ctrl+Plus without Shift
+    EXPECT_EQ(diagram.artery().ScalingFactor, 150);
+    pressKey(Qt::Key_Minus);
+    pressKey(Qt::Key_Minus);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 100);
+    EXPECT_EQ(diagram.surface()->size(), sizeAt(diagram, 100));
+    EXPECT_EQ(zoomBox()->currentText(), "100%");
+
+    // The list's ends hold.
+    chooseZoom("500%");
+    pressKey(Qt::Key_Plus);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 500);
+    chooseZoom("20%");
+    pressKey(Qt::Key_Minus);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 20);
+    EXPECT_EQ(zoomBox()->currentText(), "20%");
+
+    // From "To Fit" the next item up, and the fit ends.
+    chooseZoom("To Fit");
+    const int fitted = diagram.artery().ScalingFactor;
+    pressKey(Qt::Key_Plus);
+    EXPECT_FALSE(diagram.artery().ScaleToFit);
+    EXPECT_EQ(diagram.artery().ScalingFactor, SteppedZoomPercent(fitted, 1));
+    EXPECT_GT(diagram.artery().ScalingFactor, fitted);
+    EXPECT_FALSE(window->document().Modified);
+}
+
+TEST_F(ZoomTest, ControlAndTheWheelStepThroughTheZoomList)
+{
+    show();
+    open(example("Main Street.Dgm"));
+    TDiagramForm &diagram = *form(0);
+    chooseZoom("100%");
+
+    turnWheel(diagram, 120, Qt::ControlModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 125);
+    EXPECT_EQ(zoomBox()->currentText(), "125%");
+    turnWheel(diagram, -240, Qt::ControlModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 80);
+    EXPECT_EQ(diagram.surface()->size(), sizeAt(diagram, 80));
+    // A fine wheel's half notches add up to a step.
+    turnWheel(diagram, 60, Qt::ControlModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 80);
+    turnWheel(diagram, 60, Qt::ControlModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 100);
+    EXPECT_EQ(zoomBox()->currentText(), "100%");
+
+    chooseZoom("500%");
+    turnWheel(diagram, 120, Qt::ControlModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 500);
+    chooseZoom("20%");
+    turnWheel(diagram, -360, Qt::ControlModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 20);
+
+    // Without Ctrl the wheel scrolls.
+    chooseZoom("300%");
+    QScrollBar *bar = scrollBox(diagram)->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    turnWheel(diagram, -120, Qt::NoModifier);
+    EXPECT_EQ(diagram.artery().ScalingFactor, 300);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST(ZoomStepTest, NextItemUpOrDown)
+{
+    struct TCase
+    {
+        int Percent, Direction, Stepped;
+    };
+    const TCase cases[] = {{100, 1, 125}, {100, -1, 80},  {20, -1, 20},   {20, 1, 25},
+                           {500, 1, 500}, {500, -1, 450}, {97, 1, 100},   {97, -1, 80},
+                           {2, -1, 2},    {2, 1, 20},     {900, -1, 500}, {900, 1, 900}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(SteppedZoomPercent(c.Percent, c.Direction), c.Stepped)
+            << c.Percent << " " << c.Direction;
 }
 
 TEST(ZoomIndexTest, ItemsByPercentage)

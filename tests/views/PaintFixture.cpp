@@ -5,7 +5,6 @@
 #include "views/DiagramPainter.h"
 
 #include <QPainter>
-#include <filesystem>
 
 namespace korva::test {
 
@@ -104,14 +103,18 @@ public:
 
 } // namespace
 
-std::unique_ptr<TExampleCase> OpenExampleCase(const std::string &fileName)
+std::unique_ptr<TExampleCase> OpenDiagramCase(const std::filesystem::path &path)
 {
     auto c = std::make_unique<TExampleCase>();
     TSilentPrompter prompter;
-    const auto path = std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / fileName;
     if (!OpenDiagramFile(path, TReadMode::Open, c->Network, prompter, c->Prefs).Opened)
         return nullptr;
     return c;
+}
+
+std::unique_ptr<TExampleCase> OpenExampleCase(const std::string &fileName)
+{
+    return OpenDiagramCase(std::filesystem::path(KORVA_SOURCE_DIR) / "examples" / fileName);
 }
 
 } // namespace korva::test

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct TExampleCase
     TPreferences Prefs;
 };
 std::unique_ptr<TExampleCase> OpenExampleCase(const std::string &fileName);
+// Any diagram file, opened the same way; what could be read of a damaged
+// one. Null when nothing could be read.
+std::unique_ptr<TExampleCase> OpenDiagramCase(const std::filesystem::path &path);
 
 // Stored colours are 0x00BBGGRR.
 inline QRgb StoredRgb(std::uint32_t stored)
