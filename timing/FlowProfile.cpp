@@ -18,6 +18,13 @@ constexpr double FeetPerSecondAtOneMph = 1.4667;
 // A link only this much longer than the dispersion distance is not split.
 constexpr double DispersionTolerance = 1.00001;
 
+// A sum of flows held in the range of int32.
+std::int32_t Saturated(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 // Index of a step number (any integer, cyclically).
 std::size_t Index(int step, int n)
 {
@@ -65,13 +72,17 @@ void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag
 
 std::int32_t RoundFlow(double value)
 {
+    // Adding and taking away 1.5 x 2^52 rounds to the nearest integer,
+    // halves to even, in the default rounding mode; no library call.
+    constexpr double shifter = 6755399441055744.0;
     constexpr double low = std::numeric_limits<std::int32_t>::min();
     constexpr double high = std::numeric_limits<std::int32_t>::max();
-    if (!(value > low))
-        return std::numeric_limits<std::int32_t>::min();
-    if (!(value < high))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::nearbyint(value));
+    if (value > low && value < high) {
+        volatile double shifted = value + shifter;
+        return static_cast<std::int32_t>(shifted - shifter);
+    }
+    return value > 0 ? std::numeric_limits<std::int32_t>::max()
+                     : std::numeric_limits<std::int32_t>::min();
 }
 
 int WrapStep(int step, int n)
@@ -114,8 +125,7 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &p)
         if (!found || total < bestTotal) {
             found = true;
             bestTotal = total;
-            best = {i + 1, RoundFlow(static_cast<double>(total)),
-                    RoundFlow(static_cast<double>(largest))};
+            best = {i + 1, Saturated(total), Saturated(largest)};
         }
         if (total == 0)
             break;
@@ -125,7 +135,11 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &p)
 
 int ComputeDepartures(TCycleFlowProfile &p)
 {
-    const TQueueStart start = FindQueueStart(p);
+    return ComputeDepartures(p, FindQueueStart(p));
+}
+
+int ComputeDepartures(TCycleFlowProfile &p, const TQueueStart &start)
+{
     const int n = p.Steps;
     std::int64_t queue = start.Residual;
     for (int k = 0; k < n; ++k) {
@@ -140,7 +154,7 @@ int ComputeDepartures(TCycleFlowProfile &p)
             queue -= discharge;
             departures = arrivals + discharge;
         }
-        p.Departures[j] = RoundFlow(static_cast<double>(departures));
+        p.Departures[j] = Saturated(departures);
     }
     return start.Step;
 }

@@ -46,6 +46,8 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &profile);
 // The deterministic queue over one cycle from the queue start; returns that
 // start step.
 int ComputeDepartures(TCycleFlowProfile &profile);
+// The same from a queue start already found.
+int ComputeDepartures(TCycleFlowProfile &profile, const TQueueStart &start);
 
 // Platoon dispersion along a link. Negative factors and times count as 0.
 struct TDispersionParms

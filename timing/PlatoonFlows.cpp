@@ -97,6 +97,7 @@ public:
         const std::size_t count = list.size();
         const std::uint8_t show =
             m_artery.ArterialParms.ShowFlowCycle[static_cast<std::size_t>(m_d)];
+        flows.Stops.reserve(count);
         for (std::size_t step = 0; step < count; ++step) {
             const std::size_t index = m_d == 0 ? step : count - 1 - step;
             TFlowStop &stop = flows.Stops.emplace_back();
@@ -132,7 +133,7 @@ private:
         if (!hasNext)
             return;
         stop.Departs = true;
-        ComputeDepartures(through);
+        ComputeDepartures(through, stop.ThroughStart);
         departLink(x, stop);
     }
 
@@ -140,6 +141,7 @@ private:
     // yield to them and to the through departures.
     void addInflows(const IntersectionLink &x, TFlowStop &stop)
     {
+        stop.Inflows.reserve(2);
         TFlowInflow &left = stop.Inflows.emplace_back();
         left.Approach = m_leftFrom;
         left.Movement = LgLeftTurn;
@@ -162,7 +164,7 @@ private:
         inputs.TurnOnRedConflicts = conflicts;
         ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
         turn.Start = FindQueueStart(p);
-        ComputeDepartures(p);
+        ComputeDepartures(p, turn.Start);
     }
 
     void departLink(const IntersectionLink &x, TFlowStop &stop)

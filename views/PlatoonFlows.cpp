@@ -11,6 +11,7 @@
 #include "views/DiagramPaint.h"
 #include "views/FlowBrushes.h"
 #include "views/FlowColumn.h"
+#include "views/FlowStrips.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -79,12 +80,12 @@ private:
     void addRepeated(QPainterPath &path, const QPolygonF &polygon, const TFlowWindow &w) const
     {
         const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
+        QRectF bounds = polygon.boundingRect();
         QPolygonF copy = polygon;
-        for (int i = 0; i < MaxRepeats; ++i) {
-            const QRectF bounds = copy.boundingRect();
-            if (bounds.bottom() < m_top)
-                break;
-            if (bounds.top() <= m_bottom) {
+        for (int i = 0; i < MaxRepeats && bounds.bottom() >= m_top; ++i) {
+            if (bounds.top() >= m_top && bounds.bottom() <= m_bottom) {
+                path.addPolygon(copy);
+            } else if (bounds.top() <= m_bottom) {
                 const QPolygonF cut = ClipToRows(copy, m_top, m_bottom);
                 if (cut.size() >= 3)
                     path.addPolygon(cut);
@@ -92,6 +93,7 @@ private:
             if (!(rise > 0))
                 break;
             copy.translate(0, -rise);
+            bounds.translate(0, -rise);
         }
     }
 
@@ -120,13 +122,38 @@ private:
         const double risePerPixel = m_g.SlopeFactor / link.Speed;
         const double width =
             std::max<double>(m_g.PatternSize, RoundToInt(m_g.PixelsPerStep * 0.5 / risePerPixel));
+        std::array<QPainterPath, FlowClassCount> paths;
+        {
+            TFlowStrips strips([&](int k, const QPolygonF &polygon) {
+                addRepeated(paths[static_cast<std::size_t>(k)], polygon, stop.Window);
+            });
+            TFlowArray flows {};
+            for (const TSlice &slice : slices(upstream, length, width)) {
+                Disperse(link.Flow.Departures, link.Flow.Steps, flows, slice.Feet, link.Dispersion);
+                runs(flows, link, stop.Window);
+                // The upstream side of each run lies lower by half the rise
+                // over the slice.
+                const double halfRise = RoundToInt((slice.X1 - slice.X0) * risePerPixel) / 2.0;
+                strips.addSlice(slice.X0, slice.X1, m_sign * halfRise, m_runs);
+            }
+        }
+        fill(paths);
+    }
+
+    struct TSlice
+    {
+        double X0, X1; // left to right
+        double Feet; // of its middle from the upstream stop line
+    };
+
+    // Slices of width pixels from the upstream end, cut to the link and to
+    // the plot, in order from left to right.
+    std::vector<TSlice> slices(double upstream, double length, double width) const
+    {
+        std::vector<TSlice> out;
         const double left = m_g.Plot.left();
         const double right = m_paint.plotRight();
-
-        std::array<QPainterPath, FlowClassCount> paths;
-        TFlowArray flows {};
         for (double a = 0; a < length; a += width) {
-            // The slice in pixels, cut to the link and to the plot.
             double x0 = upstream + m_sign * a;
             double x1 = upstream + m_sign * std::min(a + width, length);
             if (x0 > x1)
@@ -136,32 +163,26 @@ private:
             if (!(x1 > x0))
                 continue;
             const double middle = (x0 + x1) / 2.0;
-            const double feet = (hw + (middle - upstream) * m_sign) * m_g.DistancePerPixel;
-            Disperse(link.Flow.Departures, link.Flow.Steps, flows, feet, link.Dispersion);
-            slice(paths, flows, link, stop.Window, x0, x1,
-                  RoundToInt((x1 - x0) * risePerPixel) / 2.0);
+            out.push_back(
+                {x0, x1, (m_g.HitHalfWidth + (middle - upstream) * m_sign) * m_g.DistancePerPixel});
         }
-        fill(paths);
+        if (m_sign < 0)
+            std::reverse(out.begin(), out.end());
+        return out;
     }
 
-    // The runs of one slice; the upstream side of each edge is lower by half
-    // the rise over the slice.
-    void slice(std::array<QPainterPath, FlowClassCount> &paths, const TFlowArray &flows,
-               const TFlowLink &link, const TFlowWindow &w, double x0, double x1, double halfRise)
+    // The runs of one slice's flows in rows of the window's first copy.
+    void runs(const TFlowArray &flows, const TFlowLink &link, const TFlowWindow &w)
     {
         FlowColumn(flows, link.Flow.Steps, w, link.Classes, m_segments);
-        const double leftDrop = m_sign * halfRise; // left edge: lower when flowing right
+        m_runs.clear();
         for (const TFlowSegment &s : m_segments) {
             if (s.Class == 0 && !m_options.PartialRedraw)
                 continue;
             const double low = rowY(w.Shift + s.Low);
             const double high = rowY(w.Shift + s.High);
-            if (!(low > high))
-                continue;
-            const QPolygonF parallelogram {QPointF(x0, low + leftDrop), QPointF(x1, low - leftDrop),
-                                           QPointF(x1, high - leftDrop),
-                                           QPointF(x0, high + leftDrop)};
-            addRepeated(paths[static_cast<std::size_t>(s.Class)], parallelogram, w);
+            if (low > high)
+                m_runs.push_back({low, high, s.Class});
         }
     }
 
@@ -228,6 +249,7 @@ private:
     int m_d = 0;
     int m_sign = 1;
     std::vector<TFlowSegment> m_segments;
+    std::vector<TRowRun> m_runs;
 };
 
 } // namespace
