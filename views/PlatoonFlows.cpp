@@ -153,7 +153,13 @@ private:
         std::vector<TSlice> out;
         const double left = m_g.Plot.left();
         const double right = m_paint.plotRight();
-        for (double a = 0; a < length; a += width) {
+        // Only the slices that can reach the plot: a link of a damaged file
+        // may be millions of pixels long.
+        const double nearEdge = m_sign > 0 ? left - upstream : upstream - right;
+        const double farEdge = m_sign > 0 ? right - upstream : upstream - left;
+        const double first = std::max(0.0, std::floor(nearEdge / width) * width);
+        const double last = std::min(length, farEdge + width);
+        for (double a = first; a < last; a += width) {
             double x0 = upstream + m_sign * a;
             double x1 = upstream + m_sign * std::min(a + width, length);
             if (x0 > x1)

@@ -193,6 +193,16 @@ TEST_F(FlowPaint, APartialRedrawPaintsNothingUpstreamOfTheMovedSignal)
     EXPECT_GT(platoon, 5);
 }
 
+TEST_F(FlowPaint, AFarLinkPaintsOnlyWhatThePlotShows)
+{
+    // 300 million feet to the second signal: some hundred million pixels,
+    // of which the plot shows a few hundred.
+    make({600.0f, 3.0e8f});
+    volume(1, 0);
+    const QImage image = paint();
+    EXPECT_EQ(Pixel(image, besideUpstream(0, 0), row(20)), StoredRgb(Class5));
+}
+
 TEST_F(FlowPaint, PngSvgAndPdfShowTheFlows)
 {
     volume(1, 0);
