@@ -1,9 +1,10 @@
 // The flow layer of a platoon-progression diagram. Each link is cut into
 // slices about half a step of travel wide; at the middle of each slice the
 // link's departures are dispersed to that point, and each run of one flow
-// class becomes a parallelogram slanted at the link speed. A link's
-// parallelograms are gathered into one path per class and repeated up the
-// plot with its display window, then filled once per class.
+// class becomes a parallelogram slanted at the link speed, joined with the
+// same class's run in the next slice into one strip. A link's strips are
+// gathered into one path per class, repeated up the plot with the display
+// window, and filled once per class.
 
 #include "views/PlatoonFlows.h"
 
