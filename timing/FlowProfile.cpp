@@ -63,27 +63,12 @@ void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag
         const double previous = out[Previous(o, n)];
         out[static_cast<std::size_t>(o)] =
             RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
-        l = (l + 1) % n;
-        o = (o + 1) % n;
+        l = l + 1 == n ? 0 : l + 1;
+        o = o + 1 == n ? 0 : o + 1;
     }
 }
 
 } // namespace
-
-std::int32_t RoundFlow(double value)
-{
-    // Adding and taking away 1.5 x 2^52 rounds to the nearest integer,
-    // halves to even, in the default rounding mode; no library call.
-    constexpr double shifter = 6755399441055744.0;
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    if (value > low && value < high) {
-        volatile double shifted = value + shifter;
-        return static_cast<std::int32_t>(shifted - shifter);
-    }
-    return value > 0 ? std::numeric_limits<std::int32_t>::max()
-                     : std::numeric_limits<std::int32_t>::min();
-}
 
 int WrapStep(int step, int n)
 {
@@ -111,11 +96,11 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &p)
         std::int64_t total = 0;
         std::int64_t running = 0;
         std::int64_t largest = 0;
-        for (int k = 0; k < n; ++k) {
-            const auto j = static_cast<std::size_t>((i + k) % n);
-            total += static_cast<std::int64_t>(p.Arrivals[j]) - p.Capacity[j];
+        for (int k = 0, j = i; k < n; ++k, j = j + 1 == n ? 0 : j + 1) {
+            total += static_cast<std::int64_t>(p.Arrivals[static_cast<std::size_t>(j)])
+                - p.Capacity[static_cast<std::size_t>(j)];
             if (total > 0) {
-                running += p.Arrivals[j];
+                running += p.Arrivals[static_cast<std::size_t>(j)];
                 largest = std::max(largest, running);
             } else {
                 total = 0;
@@ -142,8 +127,8 @@ int ComputeDepartures(TCycleFlowProfile &p, const TQueueStart &start)
 {
     const int n = p.Steps;
     std::int64_t queue = start.Residual;
-    for (int k = 0; k < n; ++k) {
-        const std::size_t j = Index(start.Step + k, n);
+    std::size_t j = Index(start.Step, n);
+    for (int k = 0; k < n; ++k, j = j + 1 == static_cast<std::size_t>(n) ? 0 : j + 1) {
         const std::int64_t arrivals = p.Arrivals[j];
         const std::int64_t capacity = p.Capacity[j];
         std::int64_t departures = capacity;

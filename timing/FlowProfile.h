@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace korva {
 
@@ -24,8 +25,19 @@ struct TCycleFlowProfile
     TFlowArray Departures {};
 };
 
-// The nearest integer, halves to even, held in the range of int32.
-std::int32_t RoundFlow(double value);
+// The nearest integer, halves to even, held in the range of int32. Adding
+// and taking away 1.5 x 2^52 rounds so in the default rounding mode, without
+// a library call (the model rounds a few hundred thousand times a paint).
+inline std::int32_t RoundFlow(double value)
+{
+    constexpr double shifter = 6755399441055744.0;
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    if (value > low && value < high)
+        return static_cast<std::int32_t>((value + shifter) - shifter);
+    return value > 0 ? std::numeric_limits<std::int32_t>::max()
+                     : std::numeric_limits<std::int32_t>::min();
+}
 
 // A step number (any integer) brought into 1..n.
 int WrapStep(int step, int n);

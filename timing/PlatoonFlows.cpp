@@ -46,8 +46,8 @@ public:
             return;
         double back = g.Start.Residual;
         double front = 0;
-        for (int k = 0; k < n; ++k) {
-            const auto j = static_cast<std::size_t>(WrapStep(g.Start.Step + k, n) - 1);
+        auto j = static_cast<std::size_t>(WrapStep(g.Start.Step, n) - 1);
+        for (int k = 0; k < n; ++k, j = j + 1 == static_cast<std::size_t>(n) ? 0 : j + 1) {
             back += counted(g.Profile.Arrivals[j]);
             front += counted(g.Profile.Capacity[j]);
             if (front >= back)

@@ -175,6 +175,15 @@ TEST(FlowProfileTest, WindowsOfTheShowFlowSettings)
     EXPECT_EQ(FlowWindow(SfNo, 0, 60).Repeat, 0);
 }
 
+TEST(FlowProfileTest, FlowsRoundToTheNearestHalvesToEven)
+{
+    const std::pair<double, std::int32_t> cases[] = {
+        {2.5, 2},        {3.5, 4},       {-2.5, -2},         {-3.5, -4},
+        {356.4999, 356}, {0.5000001, 1}, {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
+    for (const auto &[value, rounded] : cases)
+        EXPECT_EQ(RoundFlow(value), rounded) << value;
+}
+
 TEST(FlowProfileTest, RepeatingStepsCopiesTheCycleNotStretchesIt)
 {
     TFlowArray values {};
