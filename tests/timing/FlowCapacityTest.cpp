@@ -13,12 +13,6 @@
 namespace korva::test {
 namespace {
 
-LaneGroupRecord &Lg(IntersectionRecord &x, int approach, int group)
-{
-    return x.Approaches[static_cast<std::size_t>(approach)]
-        .LaneGroups[static_cast<std::size_t>(group)];
-}
-
 // Cycle 100 s: a step is 1 %. Every through movement has 50 % with 2 s of
 // start-up and 2 s of clearance lost time; the artery runs from 25 % (the
 // offset of the first through movement), the cross street from 75 %. The
@@ -27,14 +21,7 @@ LaneGroupRecord &Lg(IntersectionRecord &x, int approach, int group)
 IntersectionRecord Signal()
 {
     IntersectionRecord x = BlankIntersection();
-    x.Offset = 25.0f;
-    x.OffsetReference = OrStartFirstThrough;
-    for (int a = 0; a < ApproachCount; ++a) {
-        MovementRecord &m = Mv(x, a, MvThrough);
-        m.Split = 50.0f;
-        m.StartUpLostTime = 2.0f;
-        m.ClearanceLostTime = 2.0f;
-    }
+    SetThroughSplits(x, 50.0f, 25.0f, 2.0f);
     return x;
 }
 

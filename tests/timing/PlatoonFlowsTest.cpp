@@ -15,12 +15,6 @@
 namespace korva::test {
 namespace {
 
-LaneGroupRecord &Lg(IntersectionRecord &x, int approach, int group)
-{
-    return x.Approaches[static_cast<std::size_t>(approach)]
-        .LaneGroups[static_cast<std::size_t>(group)];
-}
-
 // Cycle 100 s. Every signal runs 50 % through splits with 2 s lost time at
 // each end, the artery from 25 % (effective green steps 17..44), the cross
 // street from 75 %; one through lane with 600 veh/h each way on the
@@ -39,15 +33,10 @@ protected:
     IntersectionLink &Add(float distance)
     {
         IntersectionRecord x = BlankIntersection();
-        x.Offset = 25.0f;
+        SetThroughSplits(x, 50.0f, 25.0f, 2.0f);
         x.Distance = distance;
-        for (int a = 0; a < ApproachCount; ++a) {
-            MovementRecord &m = Mv(x, a, MvThrough);
-            m.Split = 50.0f;
-            m.StartUpLostTime = 2.0f;
-            m.ClearanceLostTime = 2.0f;
-            x.Approaches[static_cast<std::size_t>(a)].Speed = 30.0f;
-        }
+        for (ApproachRecord &a : x.Approaches)
+            a.Speed = 30.0f;
         for (int a : {0, 1}) {
             Lg(x, a, LgThrough).NumOfLanes = 1;
             Lg(x, a, LgThrough).Volume = 600;
