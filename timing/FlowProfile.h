@@ -25,7 +25,8 @@ struct TCycleFlowProfile
     TFlowArray Departures {};
 };
 
-// The nearest integer, halves to even, held in the range of int32. Adding
+// The nearest integer, halves to even, held in the range of int32 (NaN: 0,
+// as from a damaged file). Adding
 // and taking away 1.5 x 2^52 rounds so in the default rounding mode, without
 // a library call (the model rounds a few hundred thousand times a paint).
 inline std::int32_t RoundFlow(double value)
@@ -35,8 +36,9 @@ inline std::int32_t RoundFlow(double value)
     constexpr double high = std::numeric_limits<std::int32_t>::max();
     if (value > low && value < high)
         return static_cast<std::int32_t>((value + shifter) - shifter);
-    return value > 0 ? std::numeric_limits<std::int32_t>::max()
-                     : std::numeric_limits<std::int32_t>::min();
+    if (value >= high)
+        return std::numeric_limits<std::int32_t>::max();
+    return value <= low ? std::numeric_limits<std::int32_t>::min() : 0; // 0 for NaN
 }
 
 // A step number (any integer) brought into 1..n.

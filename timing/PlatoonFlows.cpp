@@ -18,6 +18,12 @@ std::int32_t UniformFlow(const IntersectionRecord &x, int approach, int group)
                                         .LaneGroups[static_cast<std::size_t>(group)]));
 }
 
+// Flows of a damaged file may be near the limits of int32.
+std::int32_t AddFlows(std::int32_t a, std::int32_t b)
+{
+    return RoundFlow(static_cast<double>(a) + b);
+}
+
 std::int64_t Sum(const TFlowArray &values, int n)
 {
     return std::accumulate(values.begin(), values.begin() + n, std::int64_t {0});
@@ -148,7 +154,7 @@ private:
         inflow(x, left, nullptr);
         TFlowArray conflicts {};
         for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-            conflicts[j] = stop.Through.Departures[j] + left.Profile.Departures[j];
+            conflicts[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
         TFlowInflow &right = stop.Inflows.emplace_back();
         right.Approach = m_rightFrom;
         right.Movement = LgRightTurn;
@@ -171,11 +177,7 @@ private:
     {
         addInflows(x, stop);
         TFlowLink &link = stop.Link.emplace();
-        const IntersectionLink *next = NextIntersection(x, m_d);
-        const auto &list = m_artery.intersections();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == next)
-                link.ToIndex = i;
+        link.ToIndex = m_d == 0 ? stop.Index + 1 : stop.Index - 1;
         link.Length = DistanceToNext(x, m_d);
         link.Speed = x.Approaches[static_cast<std::size_t>(m_d)].Speed;
         const ArterialParmRecord &parms = m_artery.ArterialParms;
@@ -188,7 +190,7 @@ private:
         flow.Departures = stop.Through.Departures;
         for (const TFlowInflow &turn : stop.Inflows)
             for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-                flow.Departures[j] += turn.Profile.Departures[j];
+                flow.Departures[j] = AddFlows(flow.Departures[j], turn.Profile.Departures[j]);
         if (link.Speed > 0)
             Disperse(flow, flow, link.Length, link.Dispersion);
         else

@@ -5,6 +5,7 @@
 
 #include "model/Enums.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>

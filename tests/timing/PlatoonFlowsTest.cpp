@@ -8,6 +8,7 @@
 #include "model/DriveRule.h"
 #include "timing/FlowCapacity.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
@@ -240,6 +241,24 @@ TEST_F(PlatoonFlowsTest, NoArrivalsNoQueue)
     const TFlowStop &stop = flows.Stops[1];
     EXPECT_DOUBLE_EQ(stop.Queue->Scale, 1.0);
     EXPECT_EQ(stop.Queue->LaneGroup, -1);
+}
+
+TEST_F(PlatoonFlowsTest, DamagedVolumesStayWithinTheFlowRange)
+{
+    IntersectionLink &first = Add(0);
+    Add(440);
+    Mv(first, 0, MvThrough).Split = 100.0f;
+    Lg(first, 0, LgThrough).VolumeMultiplier = 1e30f; // saturates
+    Lg(first, 2, LgRightTurn).Volume = 100;
+    Lg(first, 2, LgRightTurn).VolumeMultiplier = 1e30f;
+    Lg(first, 3, LgLeftTurn).Volume = 100;
+    Lg(first, 3, LgLeftTurn).VolumeMultiplier = std::nanf(""); // none
+    const TDirectionFlows flows = Walk(0);
+    const TFlowStop &stop = flows.Stops[0];
+    EXPECT_EQ(stop.Through.Arrivals[0], 2147483647);
+    EXPECT_EQ(stop.Inflows[0].Profile.Arrivals[0], 0);
+    for (std::size_t j = 0; j < 60; ++j)
+        EXPECT_GE(stop.Link->Flow.Departures[j], stop.Through.Departures[j]);
 }
 
 TEST_F(PlatoonFlowsTest, TheBaselineIsChosenByTheNetwork)
