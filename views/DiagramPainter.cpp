@@ -59,7 +59,10 @@ void DrawPlot(TDiagramPaint &paint)
         for (int d = 0; d < 2; ++d)
             DrawBandSet(paint, OrdinaryBand, d, false);
     for (int d = 0; d < 2; ++d)
-        DrawBandSet(paint, AllClippedBand, d, false);
+        if (paint.platoonProgression())
+            DrawPlatoonClipBand(paint, d);
+        else
+            DrawBandSet(paint, AllClippedBand, d, false);
 }
 
 } // namespace

@@ -31,4 +31,8 @@ struct TFlowLayerOptions
 // drop clip paths show the same picture.
 void DrawPlatoonFlows(TDiagramPaint &paint, const TFlowLayerOptions &options = {});
 
+// The all-clipped band of direction d (where the artery shows it), only in
+// the rows of that direction's flows.
+void DrawPlatoonClipBand(TDiagramPaint &paint, int d);
+
 } // namespace korva

@@ -203,6 +203,29 @@ TEST_F(FlowPaint, AFarLinkPaintsOnlyWhatThePlotShows)
     EXPECT_EQ(Pixel(image, besideUpstream(0, 0), row(20)), StoredRgb(Class5));
 }
 
+TEST_F(FlowPaint, TheAllClippedBandShowsOnlyInItsDirectionsCycles)
+{
+    volume(0, 0);
+    volume(1, 0);
+    constexpr std::uint32_t ClipBand = 0x40A0F0;
+    c->Prefs.Colors.Colors[9] = ClipBand;
+    c->Artery->ArterialParms.ShowClipBand[0] = true;
+    c->at(0).Bands[0][0] = BandParm {25.0f, 20.0f, BAStart};
+    c->at(1).Bands[0][0].BandAction = BAContinue;
+    const QImage image = paint();
+    // Rows of the forward cycles (1 and 3) and of the reverse one (2).
+    const int cycleRows = static_cast<int>(std::lround(60 * g.PixelsPerStep));
+    const int bottom = g.Plot.top() + g.Plot.height();
+    int inForward = 0;
+    int inReverse = 0;
+    for (int y = g.Plot.top(); y < bottom; ++y)
+        for (int x = g.IntersectionX[0]; x < g.IntersectionX[1]; ++x)
+            if (Pixel(image, x, y) == StoredRgb(ClipBand))
+                ++((bottom - y - 1) / cycleRows == 1 ? inReverse : inForward);
+    EXPECT_GT(inForward, 100);
+    EXPECT_EQ(inReverse, 0);
+}
+
 TEST_F(FlowPaint, PngSvgAndPdfShowTheFlows)
 {
     volume(1, 0);
