@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -226,6 +227,34 @@ TEST_F(FlowPaint, TheAllClippedBandShowsOnlyInItsDirectionsCycles)
     EXPECT_EQ(inReverse, 0);
 }
 
+// The fill colours a PDF sets (its content streams unpacked), as RGB.
+std::vector<QRgb> PdfFillColors(const QByteArray &pdf)
+{
+    std::vector<QRgb> colors;
+    static const QRegularExpression fill(QStringLiteral("([0-9.]+) ([0-9.]+) ([0-9.]+) scn"));
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream", at)) >= 0) {
+        qsizetype begin = at + 6;
+        begin += pdf.mid(begin, 2) == "\r\n" ? 2 : 1;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        // qUncompress wants the unpacked size first; it grows a short guess.
+        QByteArray packed("\x00\x10\x00\x00", 4);
+        packed += pdf.mid(begin, end - begin);
+        const QString text = QString::fromLatin1(qUncompress(packed));
+        for (auto m = fill.globalMatch(text); m.hasNext();) {
+            const auto match = m.next();
+            const auto channel = [&match](int i) {
+                return static_cast<int>(std::lround(match.captured(i).toDouble() * 255));
+            };
+            colors.push_back(qRgb(channel(1), channel(2), channel(3)));
+        }
+        at = end + 9;
+    }
+    return colors;
+}
+
 TEST_F(FlowPaint, PngSvgAndPdfShowTheFlows)
 {
     volume(1, 0);
@@ -244,6 +273,12 @@ TEST_F(FlowPaint, PngSvgAndPdfShowTheFlows)
         if (format == TDiagramFileFormat::Png) {
             const QImage image(path);
             EXPECT_EQ(Pixel(image, besideUpstream(0, 0), row(20)), StoredRgb(Class5));
+        } else if (format == TDiagramFileFormat::Pdf) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::vector<QRgb> colors = PdfFillColors(file.readAll());
+            EXPECT_NE(std::find(colors.begin(), colors.end(), StoredRgb(Class5)), colors.end());
+            EXPECT_NE(std::find(colors.begin(), colors.end(), StoredRgb(Class2)), colors.end());
         } else if (format == TDiagramFileFormat::Svg) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
