@@ -21,7 +21,7 @@ void TFlowStrips::addSlice(double x0, double x1, double leftDrop, const std::vec
             strip->Extended = true;
             target = &m_next.emplace_back(std::move(*strip));
         } else {
-            target = &m_next.emplace_back();
+            target = &m_next.emplace_back(spare());
             target->Class = run.Class;
         }
         target->Extended = false;
@@ -32,15 +32,26 @@ void TFlowStrips::addSlice(double x0, double x1, double leftDrop, const std::vec
         target->RightLow = run.Low - leftDrop;
         target->RightHigh = run.High - leftDrop;
     }
-    for (const TStrip &s : m_open)
+    for (TStrip &s : m_open)
         if (!s.Extended)
             close(s);
     std::swap(m_open, m_next);
 }
 
+TFlowStrips::TStrip TFlowStrips::spare()
+{
+    if (m_spare.empty())
+        return {};
+    TStrip strip = std::move(m_spare.back());
+    m_spare.pop_back();
+    strip.Lower.clear();
+    strip.Upper.clear();
+    return strip;
+}
+
 void TFlowStrips::finish()
 {
-    for (const TStrip &s : m_open)
+    for (TStrip &s : m_open)
         close(s);
     m_open.clear();
 }
@@ -68,15 +79,16 @@ void AppendPoint(QPolygonF &polygon, const QPointF &p)
 
 } // namespace
 
-void TFlowStrips::close(const TStrip &strip)
+void TFlowStrips::close(TStrip &strip)
 {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(strip.Lower.size() + strip.Upper.size()));
+    m_polygon.clear();
     for (const QPointF &p : strip.Lower)
-        AppendPoint(polygon, p);
+        AppendPoint(m_polygon, p);
     for (auto p = strip.Upper.rbegin(); p != strip.Upper.rend(); ++p)
-        AppendPoint(polygon, *p);
-    m_emit(strip.Class, polygon);
+        AppendPoint(m_polygon, *p);
+    m_emit(strip.Class, m_polygon);
+    // Its point lists serve a later strip.
+    m_spare.push_back(std::move(strip));
 }
 
 } // namespace korva

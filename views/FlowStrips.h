@@ -45,11 +45,14 @@ private:
         bool Extended = false;
     };
 
-    void close(const TStrip &strip);
+    void close(TStrip &strip);
+    TStrip spare();
 
     TEmit m_emit;
     std::vector<TStrip> m_open;
     std::vector<TStrip> m_next;
+    std::vector<TStrip> m_spare;
+    QPolygonF m_polygon;
 };
 
 } // namespace korva
