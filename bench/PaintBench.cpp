@@ -3,11 +3,16 @@
 // 100 s shown, every label on. The signals take turns at four phasings (no
 // protected lefts, leading lefts, lead/lag lefts, a leading pedestrian
 // phase), links of 400 to 1,300 ft at 30 to 45 mph, offsets progressed for
-// the forward direction and bands tapered from the first signal on.
+// the forward direction and bands tapered from the first signal on. Every
+// approach has lanes and volumes (two arterial through lanes at 700 to
+// 1,000 veh/h, a left-turn lane, shared right turns), so that the
+// platoon-progression diagram ("Alternating" both ways, dot patterns,
+// queues of the lane group with the largest queue) has flows and queues.
 
 #include "model/Defaults.h"
 #include "model/Scales.h"
 #include "timing/Bands.h"
+#include "timing/PlatoonFlows.h"
 #include "views/DiagramPainter.h"
 #include "views/DiagramStyle.h"
 
@@ -72,6 +77,26 @@ void SetPhasing(IntersectionRecord &x, int pattern)
     SetMovement(x, 3, MvThrough, 40.0f);
 }
 
+void SetVolumes(IntersectionRecord &x, int i)
+{
+    for (int a = 0; a < 4; ++a) {
+        ApproachRecord &approach = x.Approaches[static_cast<std::size_t>(a)];
+        const bool arterial = a < 2;
+        LaneGroupRecord &through = approach.LaneGroups[LgThrough];
+        through.NumOfLanes = arterial ? 2 : 1;
+        through.Volume = static_cast<std::uint16_t>(arterial ? 700 + (i * 70) % 300 : 250);
+        LaneGroupRecord &left = approach.LaneGroups[LgLeftTurn];
+        left.NumOfLanes = 1;
+        left.Volume = 120;
+        LaneGroupRecord &right = approach.LaneGroups[LgRightTurn];
+        right.LanesShared = true;
+        right.Volume = 90;
+        approach.PermittedLeft = approach.LeftPhaseSeq == LpNone;
+        approach.RightTurnOnRed = true;
+        approach.ShowQueue = 3;
+    }
+}
+
 struct TBenchArtery
 {
     TNetwork Network;
@@ -97,6 +122,7 @@ void Build(TBenchArtery &b, int diagramType)
     for (int i = 0; i < SignalCount; ++i) {
         IntersectionLink &x = *b.Artery->intersections()[static_cast<std::size_t>(i)];
         SetPhasing(x, i % 4);
+        SetVolumes(x, i);
         x.Distance = 400.0f + static_cast<float>((i * 370) % 900);
         const float speed = 30.0f + static_cast<float>((i * 5) % 20);
         x.Approaches[0].Speed = x.Approaches[1].Speed = speed;
@@ -109,6 +135,8 @@ void Build(TBenchArtery &b, int diagramType)
             ResetBandWidths(x, NetworkCycle, d);
         }
     }
+    b.Artery->ArterialParms.ShowFlowCycle = {SfAlternating, SfAlternating, 1, 1};
+    b.Prefs.Layout.SolidFlowFills = 1; // dot patterns
     RecomputeVerticalScale(b.Network, *b.Artery, b.Prefs);
     RecomputeHorizontalScale(*b.Artery, b.Prefs, TextWidthInches);
 }
@@ -142,6 +170,23 @@ void BM_PaintTimeLocation(benchmark::State &state)
     PaintWindow(state, DtTimeLocation);
 }
 BENCHMARK(BM_PaintTimeLocation)->Unit(benchmark::kMillisecond);
+
+void BM_PaintPlatoonProgression(benchmark::State &state)
+{
+    PaintWindow(state, DtPlatoonProgression);
+}
+BENCHMARK(BM_PaintPlatoonProgression)->Unit(benchmark::kMillisecond);
+
+// The platoon model alone: both directions of the artery.
+void BM_PlatoonModel(benchmark::State &state)
+{
+    TBenchArtery b;
+    Build(b, DtPlatoonProgression);
+    for (auto _ : state)
+        for (int d = 0; d < 2; ++d)
+            benchmark::DoNotOptimize(ComputeDirectionFlows(b.Network, *b.Artery, d, 0));
+}
+BENCHMARK(BM_PlatoonModel)->Unit(benchmark::kMicrosecond);
 
 void BM_Geometry(benchmark::State &state)
 {

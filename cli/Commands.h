@@ -53,5 +53,6 @@ void AddRenderCommand(CLI::App &app, TCliContext &context);
 void AddCapacityCommand(CLI::App &app, TCliContext &context);
 void AddLinkCommand(CLI::App &app, TCliContext &context);
 void AddCopyCommand(CLI::App &app, TCliContext &context);
+void AddFlowCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

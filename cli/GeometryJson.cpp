@@ -44,6 +44,7 @@ Json DumpGeometry(const TDiagramGeometry &g)
     out["patternSize"] = g.PatternSize;
     out["timeLocationSpacing"] = g.TimeLocationSpacing;
     out["panels"] = Json::array({Rect(g.Panels[0]), Rect(g.Panels[1])});
+    out["flowRects"] = Json::array({Rect(g.FlowRects[0]), Rect(g.FlowRects[1])});
     out["intersectionX"] = g.IntersectionX;
     return out;
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <iostream>
+#include <map>
 #include <memory>
 
 namespace korva {
@@ -22,7 +23,13 @@ struct TRenderOptions
     double Dpi = 0;
     int Zoom = 0;
     std::string Geometry;
+    std::string Type; // empty: the artery's own diagram type
+    std::string FlowFills; // empty: the preferences'
 };
+
+const std::map<std::string, DiagramTypeIndex> DiagramTypeNames {{"time-space", DtTimeSpace},
+                                                                {"platoon", DtPlatoonProgression},
+                                                                {"time-location", DtTimeLocation}};
 
 // Qt's notes about the headless session (no runtime folder and the like)
 // are not the user's business; its warnings are.
@@ -128,8 +135,13 @@ private:
         options.Dpi = m_options.Dpi;
         options.ZoomPercent = m_options.Zoom;
         const std::string out = NumberedPath(m_options.Out, number, numbered);
-        const TDiagramExportResult result = ExportDiagram(
-            QString::fromStdString(out), format, options, artery, network, m_context.prefs());
+        if (!m_options.Type.empty())
+            artery.DiagramParms.DiagramType = DiagramTypeNames.at(m_options.Type);
+        TPreferences prefs = m_context.prefs();
+        if (!m_options.FlowFills.empty())
+            prefs.Layout.SolidFlowFills = m_options.FlowFills == "patterns" ? 1 : 0;
+        const TDiagramExportResult result =
+            ExportDiagram(QString::fromStdString(out), format, options, artery, network, prefs);
         if (!result.Written) {
             fail("cannot write " + out + ": " + result.Error.toStdString());
             return false;
@@ -174,6 +186,16 @@ void AddRenderCommand(CLI::App &app, TCliContext &context)
                      "PNG only: paint as the diagram window at this zoom, percent "
                      "(without the margins)")
         ->check(CLI::Range(10, 1000));
+    command
+        ->add_option("--type", options->Type,
+                     "Paint as this kind of diagram instead of the artery's own: time-space, "
+                     "platoon or time-location")
+        ->check(CLI::IsMember({"time-space", "platoon", "time-location"}));
+    command
+        ->add_option("--flow-fills", options->FlowFills,
+                     "Fill the flows of a platoon-progression diagram with solid colours or dot "
+                     "patterns instead of as the preferences say: solid or patterns")
+        ->check(CLI::IsMember({"solid", "patterns"}));
     command->add_option("--geometry", options->Geometry,
                         "Also write the geometry of the paint as JSON to this file");
     command->callback(

@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     korva::AddCapacityCommand(app, context);
     korva::AddLinkCommand(app, context);
     korva::AddCopyCommand(app, context);
+    korva::AddFlowCommand(app, context);
 
     try {
         app.parse(argc, argv);

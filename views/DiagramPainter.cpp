@@ -2,6 +2,7 @@
 
 #include "timing/Bands.h"
 #include "views/DiagramPaint.h"
+#include "views/PlatoonFlows.h"
 
 namespace korva {
 
@@ -34,11 +35,16 @@ void DrawPlot(TDiagramPaint &paint)
     const TClipScope plot(paint, g.Plot);
     // The flows of a platoon-progression diagram take the place of its
     // green-band edges.
-    if (!paint.platoonProgression())
+    if (paint.platoonProgression())
+        DrawPlatoonFlows(paint);
+    else
         for (int d = 0; d < 2; ++d)
             DrawBandSet(paint, OrdinaryBand, d, false);
     for (int d = 0; d < 2; ++d)
-        DrawBandSet(paint, AllClippedBand, d, false);
+        if (paint.platoonProgression())
+            DrawPlatoonClipBand(paint, d);
+        else
+            DrawBandSet(paint, AllClippedBand, d, false);
 }
 
 } // namespace

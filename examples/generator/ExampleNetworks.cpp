@@ -407,6 +407,7 @@ void FinishNetwork(TNetwork &network)
 constexpr TExample kExamples[] = {
     {"Main Street.Dgm", BuildMainStreet},
     {"Crossing Arteries.Dgm", BuildCrossingArteries},
+    {"Platoon Progression.Dgm", BuildPlatoonProgression},
 };
 
 } // namespace
@@ -429,6 +430,16 @@ void BuildCrossingArteries(TNetwork &network, const TPreferences &prefs)
     BuildArtery(network, prefs, "Grand Avenue", "Downtown plan", DirEast, kGrandAvenue);
     BuildArtery(network, prefs, "Oak Street", "Downtown plan", DirNorth, kOakStreet);
     LinkCrossingCopies(network, 1, kGrandAtOak, 2, kOakAtGrand);
+    FinishNetwork(network);
+}
+
+void BuildPlatoonProgression(TNetwork &network, const TPreferences &prefs)
+{
+    StartNetwork(network, kMainStreetCycle);
+    TDiagramArterial &artery =
+        BuildArtery(network, prefs, "Main Street", "Weekday PM peak plan: platoons and queues",
+                    DirEast, kMainStreet);
+    artery.DiagramParms.DiagramType = DtPlatoonProgression;
     FinishNetwork(network);
 }
 

@@ -32,6 +32,10 @@ void BuildMainStreet(TNetwork &network, const TPreferences &prefs);
 // signal whose two copies are linked with a link of kind "Everything".
 void BuildCrossingArteries(TNetwork &network, const TPreferences &prefs);
 
+// Main Street's plan drawn as a platoon-progression diagram: the modelled
+// flows and queues instead of the green bands.
+void BuildPlatoonProgression(TNetwork &network, const TPreferences &prefs);
+
 // The diagram file of an example, built with the default preferences.
 std::vector<std::uint8_t> ExampleFileBytes(const TExample &example);
 

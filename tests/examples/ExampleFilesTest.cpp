@@ -28,11 +28,20 @@ std::size_t FirstDifference(const std::vector<std::uint8_t> &a, const std::vecto
     return offset;
 }
 
-TEST(ExampleFiles, ThereAreTwoExamples)
+TEST(ExampleFiles, ThereAreThreeExamples)
 {
-    ASSERT_EQ(Examples().size(), 2u);
+    ASSERT_EQ(Examples().size(), 3u);
     EXPECT_EQ(Examples()[0].FileName, "Main Street.Dgm");
     EXPECT_EQ(Examples()[1].FileName, "Crossing Arteries.Dgm");
+    EXPECT_EQ(Examples()[2].FileName, "Platoon Progression.Dgm");
+}
+
+TEST(ExampleFiles, OneArteryIsDrawnAsAPlatoonProgressionDiagram)
+{
+    const auto opened = OpenExample("Platoon Progression.Dgm");
+    ASSERT_TRUE(opened->Result.Opened);
+    ASSERT_EQ(ArteryCount(opened->Network), 1);
+    EXPECT_EQ(ArteryByNumber(opened->Network, 1)->DiagramParms.DiagramType, DtPlatoonProgression);
 }
 
 TEST(ExampleFiles, CommittedFilesAreWhatTheGeneratorWrites)

@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char *kMainStreet = "Main Street.Dgm";
 constexpr const char *kCrossingArteries = "Crossing Arteries.Dgm";
-constexpr const char *kAllExamples[] = {kMainStreet, kCrossingArteries};
+constexpr const char *kPlatoonProgression = "Platoon Progression.Dgm";
+constexpr const char *kAllExamples[] = {kMainStreet, kCrossingArteries, kPlatoonProgression};
 
 constexpr float kRingTolerance = 0.01f;
 
@@ -93,7 +94,9 @@ TEST_P(ExampleTiming, ArteriesHaveCompassDirectionsAndFourToTenSignals)
         EXPECT_EQ(artery->ArterialParms.OneWay, 2);
         EXPECT_GE(IntersectionCount(*artery), 4);
         EXPECT_LE(IntersectionCount(*artery), 10);
-        EXPECT_EQ(artery->DiagramParms.DiagramType, DtTimeSpace);
+        // One example shows its artery as a platoon-progression diagram.
+        const bool platoons = std::string_view(GetParam()) == kPlatoonProgression;
+        EXPECT_EQ(artery->DiagramParms.DiagramType, platoons ? DtPlatoonProgression : DtTimeSpace);
     }
 }
 
@@ -210,11 +213,10 @@ TEST_P(ExampleTiming, OuterThroughBandsStartAtTheEnds)
     }
 }
 
+constexpr const char *kExampleNames[] = {"MainStreet", "CrossingArteries", "PlatoonProgression"};
+
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTiming, ::testing::ValuesIn(kAllExamples),
-                         [](const auto &info) {
-                             return info.index == 0 ? std::string("MainStreet")
-                                                    : std::string("CrossingArteries");
-                         });
+                         [](const auto &info) { return std::string(kExampleNames[info.index]); });
 
 // --- Main Street ------------------------------------------------------------
 

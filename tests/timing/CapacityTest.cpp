@@ -14,12 +14,6 @@
 namespace korva::test {
 namespace {
 
-LaneGroupRecord &Lg(IntersectionRecord &x, int approach, int group)
-{
-    return x.Approaches[static_cast<std::size_t>(approach)]
-        .LaneGroups[static_cast<std::size_t>(group)];
-}
-
 // Approach 0 with one through lane and nothing else: every factor is 1.
 IntersectionRecord OneThroughLane()
 {

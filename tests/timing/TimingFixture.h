@@ -25,6 +25,26 @@ inline MovementRecord &Mv(IntersectionRecord &x, int approach, int movement)
         .Movements[static_cast<std::size_t>(movement)];
 }
 
+inline LaneGroupRecord &Lg(IntersectionRecord &x, int approach, int group)
+{
+    return x.Approaches[static_cast<std::size_t>(approach)]
+        .LaneGroups[static_cast<std::size_t>(group)];
+}
+
+// Every through movement gets the split, offset 0 at the start of the first
+// through movement, and the lost times at the green's start and end.
+inline void SetThroughSplits(IntersectionRecord &x, float split, float offset, float lostSeconds)
+{
+    x.Offset = offset;
+    x.OffsetReference = OrStartFirstThrough;
+    for (int a = 0; a < ApproachCount; ++a) {
+        MovementRecord &m = Mv(x, a, MvThrough);
+        m.Split = split;
+        m.StartUpLostTime = lostSeconds;
+        m.ClearanceLostTime = lostSeconds;
+    }
+}
+
 // Appends an intersection with the given timing and name; its link slots name
 // itself.
 inline IntersectionLink &AppendIntersection(const TNetwork &network, TDiagramArterial &artery,

@@ -1,0 +1,202 @@
+// Cyclic flow profiles: the queue start, the deterministic queue, platoon
+// dispersion, flow classes and the display windows, on hand-computed cases.
+
+#include "timing/FlowProfile.h"
+
+#include "model/Enums.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
+
+namespace korva::test {
+namespace {
+
+TCycleFlowProfile Profile(const std::vector<std::int32_t> &arrivals,
+                          const std::vector<std::int32_t> &capacity)
+{
+    TCycleFlowProfile p;
+    p.Steps = static_cast<int>(arrivals.size());
+    std::copy(arrivals.begin(), arrivals.end(), p.Arrivals.begin());
+    std::copy(capacity.begin(), capacity.end(), p.Capacity.begin());
+    return p;
+}
+
+std::vector<std::int32_t> First(const TFlowArray &values, int n)
+{
+    return {values.begin(), values.begin() + n};
+}
+
+struct TQueueStartCase
+{
+    const char *name;
+    std::vector<std::int32_t> arrivals, capacity;
+    int step;
+    std::int32_t residual, largest;
+};
+
+TEST(FlowProfileTest, QueueStartIsTheStartOfRedThatLeavesTheLeastQueue)
+{
+    const TQueueStartCase cases[] = {
+        // Reds start at 1 and 5; both leave 3 (net 2,2,-1,-1,2,-1 never
+        // clears): the first wins. Arrivals while queued: 6 x 2.
+        {"tie", {2, 2, 2, 2, 2, 2}, {0, 0, 3, 3, 0, 3}, 1, 3, 12},
+        // From step 1 the queue of steps 3 and 4 is still there at the end
+        // (2 left); from step 3 it clears in step 2.
+        {"second start wins", {0, 0, 3, 3}, {0, 4, 0, 4}, 3, 0, 6},
+        // Clears from the first start: the search stops there.
+        {"undersaturated", {1, 1, 1, 1, 1, 1}, {0, 0, 4, 4, 0, 4}, 1, 0, 2},
+        {"never red", {5, 5, 5}, {9, 9, 9}, 1, 0, 0},
+        {"never green", {5, 5, 5}, {0, 0, 0}, 1, 0, 0},
+    };
+    for (const TQueueStartCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TQueueStart start = FindQueueStart(Profile(c.arrivals, c.capacity));
+        EXPECT_EQ(start.Step, c.step);
+        EXPECT_EQ(start.Residual, c.residual);
+        EXPECT_EQ(start.LargestQueue, c.largest);
+    }
+}
+
+TEST(FlowProfileTest, DeparturesDischargeTheQueueAtCapacity)
+{
+    // From step 3: 3 queue in red, 1 of them leaves with the 3 arrivals of
+    // step 4, the other 2 in step 2.
+    TCycleFlowProfile p = Profile({0, 0, 3, 3}, {0, 4, 0, 4});
+    EXPECT_EQ(ComputeDepartures(p), 3);
+    EXPECT_EQ(First(p.Departures, 4), (std::vector<std::int32_t> {0, 2, 0, 4}));
+}
+
+TEST(FlowProfileTest, UndersaturatedDeparturesEqualArrivals)
+{
+    TCycleFlowProfile p = Profile({300, 0, 700, 1200, 20}, {1800, 1800, 1800, 1800, 1800});
+    EXPECT_EQ(ComputeDepartures(p), 1);
+    EXPECT_EQ(First(p.Departures, 5), First(p.Arrivals, 5));
+}
+
+TEST(FlowProfileTest, OversaturatedDeparturesCarryTheResidualQueue)
+{
+    // One start of red (step 1); net 3, 3, -7, 2 leaves 2 at the end. With
+    // those 2 queued at the start, step 3 discharges all of its 10.
+    TCycleFlowProfile p = Profile({3, 3, 3, 3}, {0, 0, 10, 1});
+    const TQueueStart start = FindQueueStart(p);
+    EXPECT_EQ(start.Residual, 2);
+    EXPECT_EQ(start.LargestQueue, 6);
+    EXPECT_EQ(ComputeDepartures(p), 1);
+    EXPECT_EQ(First(p.Departures, 4), (std::vector<std::int32_t> {0, 0, 10, 1}));
+}
+
+// A 60 s cycle at 30 mph: 110 ft take 2 steps of platoon lag (0.8 x 2.5 s).
+TDispersionParms Parms(double factor, double time = 999.9)
+{
+    return {30.0, 60.0, factor, time};
+}
+
+TEST(FlowProfileTest, DispersionFollowsTheRecurrenceFromTheQuietestSteps)
+{
+    TFlowArray departures {0, 600, 600, 0, 0, 0};
+    TFlowArray out {};
+    // lag 2, F = 1 / (1 + 0.25 x 2) = 2/3; start l = 1 (pair 0 + 0), o = 3,
+    // seed out(2) = 0; then out(o) = round(2/3 dep(l) + 1/3 out(o - 1)):
+    // 0, 400, 533, 178, 59, 20, and out(3) again: round(20 / 3) = 7.
+    EXPECT_NEAR(TravelSteps(110, Parms(0.25)), 2.0, 1e-9);
+    EXPECT_NEAR(SmoothingFactor(110, Parms(0.25)), 2.0 / 3.0, 1e-9);
+    Disperse(departures, 6, out, 110, Parms(0.25));
+    EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {59, 20, 7, 400, 533, 178}));
+}
+
+TEST(FlowProfileTest, WithoutDispersionThePlatoonIsShiftedByItsLag)
+{
+    TFlowArray departures {0, 600, 600, 0, 0, 0};
+    TFlowArray out {};
+    Disperse(departures, 6, out, 110, Parms(0.0));
+    EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {0, 0, 0, 600, 600, 0}));
+    // A negative factor counts as none.
+    Disperse(departures, 6, out, 110, Parms(-0.5));
+    EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {0, 0, 0, 600, 600, 0}));
+}
+
+TEST(FlowProfileTest, BeyondTheDispersionDistanceThePlatoonKeepsItsShape)
+{
+    // Dispersion time such that the platoon disperses over 55 ft (lag 1,
+    // F = 0.8) and is then shifted over the other 55 ft (lag 1).
+    const TDispersionParms parms = Parms(0.25, 55.0 / (30.0 * 1.4667));
+    EXPECT_NEAR(MaxDispersionDistance(parms), 55.0, 1e-9);
+    TFlowArray departures {0, 600, 600, 0, 0, 0};
+    TFlowArray out {};
+    // Over 55 ft from l = 1, o = 2: 0, 480, 576, 115, 23, 5, 1 (step 2 again)
+    // = {5, 1, 480, 576, 115, 23}; quietest pair at step 2 (5 + 1), shift 1.
+    Disperse(departures, 6, out, 110, parms);
+    EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {23, 5, 1, 480, 576, 115}));
+    // A negative time disperses nowhere: the whole link is a shift.
+    Disperse(departures, 6, out, 110, Parms(0.25, -1.0));
+    EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {0, 0, 0, 600, 600, 0}));
+}
+
+TEST(FlowProfileTest, ClassesCountTheThresholdsExceeded)
+{
+    const TFlowClasses classes = FlowClasses(1900);
+    EXPECT_EQ(classes.Thresholds, (std::array<std::int32_t, 5> {76, 380, 760, 1140, 1520}));
+    const std::pair<std::int32_t, int> cases[] = {{-5, 0},   {0, 0},    {76, 0},   {77, 1},
+                                                  {380, 1},  {381, 2},  {760, 2},  {1140, 3},
+                                                  {1141, 4}, {1520, 4}, {1521, 5}, {9999, 5}};
+    for (const auto &[flow, k] : cases)
+        EXPECT_EQ(classes.classOf(flow), k) << flow;
+    // 0.04 x 1862 = 74.48, 0.2 x 1862 = 372.4
+    EXPECT_EQ(FlowClasses(1862).Thresholds[0], 74);
+    EXPECT_EQ(FlowClasses(1862).Thresholds[1], 372);
+}
+
+struct TWindowCase
+{
+    std::uint8_t show;
+    int n;
+    TFlowWindow forward, reverse;
+};
+
+TEST(FlowProfileTest, WindowsOfTheShowFlowSettings)
+{
+    const TWindowCase cases[] = {
+        {SfAll, 60, {1, 60, -1, 60}, {1, 60, -1, 60}},
+        {SfAll, 120, {1, 120, -1, 120}, {1, 120, -1, 120}},
+        {SfAlternating, 60, {1, 60, -1, 120}, {1, 60, 59, 120}},
+        {SfAlternating, 120, {1, 60, -1, 120}, {61, 120, -1, 120}},
+        {SfAlternate2, 60, {1, 120, -1, 240}, {1, 120, 119, 240}},
+        {SfAlternate2, 120, {1, 120, -1, 240}, {1, 120, 119, 240}},
+    };
+    const auto same = [](const TFlowWindow &a, const TFlowWindow &b) {
+        return a.First == b.First && a.Last == b.Last && a.Shift == b.Shift && a.Repeat == b.Repeat;
+    };
+    for (const TWindowCase &c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.show) << " N=" << c.n);
+        EXPECT_TRUE(same(FlowWindow(c.show, 0, c.n), c.forward));
+        EXPECT_TRUE(same(FlowWindow(c.show, 1, c.n), c.reverse));
+    }
+    EXPECT_EQ(FlowWindow(SfNo, 0, 60).Repeat, 0);
+}
+
+TEST(FlowProfileTest, FlowsRoundToTheNearestHalvesToEven)
+{
+    const std::pair<double, std::int32_t> cases[] = {
+        {2.5, 2},        {3.5, 4},       {-2.5, -2},         {-3.5, -4},
+        {356.4999, 356}, {0.5000001, 1}, {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
+    for (const auto &[value, rounded] : cases)
+        EXPECT_EQ(RoundFlow(value), rounded) << value;
+}
+
+TEST(FlowProfileTest, RepeatingStepsCopiesTheCycleNotStretchesIt)
+{
+    TFlowArray values {};
+    for (int i = 0; i < 60; ++i)
+        values[static_cast<std::size_t>(i)] = i + 1;
+    RepeatSteps(values, 60, 120);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(values[static_cast<std::size_t>(60 + i)], i + 1);
+    EXPECT_EQ(WrapStep(0, 60), 60);
+    EXPECT_EQ(WrapStep(61, 60), 1);
+    EXPECT_EQ(WrapStep(-60, 60), 60);
+}
+
+} // namespace
+} // namespace korva::test

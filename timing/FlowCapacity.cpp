@@ -1,0 +1,188 @@
+#include "FlowCapacity.h"
+
+#include "timing/Capacity.h"
+#include "timing/MovementStarts.h"
+#include "timing/Phasing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korva {
+
+namespace {
+
+// Right turners on red take gaps in the flows they cross.
+constexpr double TurnOnRedConflictFactor = 0.22;
+
+// Coefficients of the permitted left turn's filtering through the opposing
+// departures q: capacity = s x exp(a x q^b).
+struct TFilter
+{
+    double A;
+    double B;
+};
+
+TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing)
+{
+    if (AssembleLaneGroups(x, opposing).Lanes[LgThrough] <= 1)
+        return {-0.0244, 0.71};
+    if (x.Approaches[static_cast<std::size_t>(opposing)].Speed >= 40.0f)
+        return {-0.0101, 0.83};
+    return {-0.00066, 1.22};
+}
+
+class TCapacityFill
+{
+public:
+    TCapacityFill(const TNetwork &network, const IntersectionRecord &x, TFlowArray &capacity)
+        : m_network(network)
+        , m_x(x)
+        , m_cycle(EffectiveCycle(network, x))
+        , m_steps(SignalSteps(x))
+        , m_capacity(capacity)
+    { }
+
+    bool valid() const { return m_cycle > 0.0f; }
+    int steps() const { return m_steps; }
+
+    // The effective green of one movement's own interval.
+    void movement(int approach, int movement, std::int32_t value, TFlowArray &into) const
+    {
+        const MovementRecord &m =
+            approachOf(approach).Movements[static_cast<std::size_t>(movement)];
+        if (m.Split >= AlwaysGreenSplit) {
+            FillEffectiveGreen(into, m_steps, 0.0, m, m_cycle, value);
+            return;
+        }
+        if (const auto start = MovementStart(m_x, m_cycle, approach, movement))
+            FillEffectiveGreen(into, m_steps, *start, m, m_cycle, value);
+    }
+    void movement(int approach, int movement, std::int32_t value) const
+    {
+        this->movement(approach, movement, value, m_capacity);
+    }
+
+    void leftTurn(int approach, std::int32_t s) const
+    {
+        const ApproachRecord &own = approachOf(approach);
+        const int o = OppositeApproach[approach];
+        const ApproachRecord &opposing = approachOf(o);
+        if (own.LeftPhaseSeq != LpNone) {
+            movement(approach, MvLeft, s);
+            if (own.LeftPhaseSeq == LpLeadLag)
+                movement(approach, MvLagLeft, s);
+        } else if (opposing.LaneGroups[LgThrough].NumOfLanes == 0
+                   && opposing.Movements[MvThrough].Split == 0.0f) {
+            // A T-junction's stem: the left turners go with their own through green.
+            movement(approach, MvThrough, s);
+        }
+        if (own.PermittedLeft)
+            permittedLeft(o, s);
+    }
+
+private:
+    const ApproachRecord &approachOf(int a) const
+    {
+        return m_x.Approaches[static_cast<std::size_t>(a)];
+    }
+
+    // During the opposing through green, the gaps in its modelled departures.
+    void permittedLeft(int opposing, std::int32_t s) const
+    {
+        TFlowArray green {};
+        movement(opposing, MvThrough, 1, green);
+        TCycleFlowProfile against;
+        against.Steps = m_steps;
+        ComputeCapacityProfile(m_network, m_x, opposing, FlowThrough, against);
+        against.Arrivals.fill(
+            RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
+        ComputeDepartures(against);
+        const TFilter filter = PermittedLeftFilter(m_x, opposing);
+        for (std::size_t j = 0; j < static_cast<std::size_t>(m_steps); ++j) {
+            if (green[j] <= 0)
+                continue;
+            const double q = std::max(0, against.Departures[j]);
+            const std::int32_t filtered =
+                std::min(s, RoundFlow(s * std::exp(filter.A * std::pow(q, filter.B))));
+            m_capacity[j] = std::max(m_capacity[j], filtered);
+        }
+    }
+
+    const TNetwork &m_network;
+    const IntersectionRecord &m_x;
+    float m_cycle;
+    int m_steps;
+    TFlowArray &m_capacity;
+};
+
+void TurnOnRed(const ApproachRecord &approach, std::int32_t s, const TFlowArray &conflicts, int n,
+               TFlowArray &capacity)
+{
+    if (!approach.RightTurnOnRed || approach.LaneGroups[LgRightTurn].Volume == 0)
+        return;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+        const std::int32_t gaps =
+            std::clamp(s - RoundFlow(TurnOnRedConflictFactor * conflicts[j]), 0, s);
+        capacity[j] = std::max(capacity[j], gaps);
+    }
+}
+
+} // namespace
+
+int SignalSteps(const IntersectionRecord &x)
+{
+    return std::clamp(RoundFlow(StepsPerNetworkCycle * AdjustedCycleFactor(x.AdjustedCycle)), 1,
+                      MaxFlowSteps);
+}
+
+void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
+                        double cycle, std::int32_t value)
+{
+    if (!(cycle > 0) || m <= 0)
+        return;
+    int first = 0;
+    int count = m;
+    if (movement.Split < AlwaysGreenSplit) {
+        // Both ends unwrapped, so that a green across the cycle's end keeps
+        // its length.
+        first = RoundFlow(m * (start + movement.StartUpLostTime * 100.0 / cycle) / 100.0);
+        const int end =
+            RoundFlow(((start + movement.Split) * 0.01 - movement.ClearanceLostTime / cycle) * m);
+        count = std::clamp(end - first, 0, m);
+    }
+    for (int i = 0; i < count; ++i) {
+        std::int32_t &step = capacity[static_cast<std::size_t>(WrapStep(first + i + 1, m) - 1)];
+        step = std::max(step, value);
+    }
+}
+
+void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x, int approach,
+                            int kind, TCycleFlowProfile &profile, const TCapacityInputs &inputs)
+{
+    profile.Capacity.fill(0);
+    profile.Steps = std::max(profile.Steps, SignalSteps(x));
+    const TCapacityFill fill(network, x, profile.Capacity);
+    if (!fill.valid())
+        return;
+    const TLaneGroupCounts s = inputs.SatFlows
+        ? *inputs.SatFlows
+        : AdjustedSaturationFlows(network, x, approach, SimulationSatFlows);
+    const std::int32_t flow = s[static_cast<std::size_t>(kind)];
+    switch (kind) {
+    case FlowThrough:
+        fill.movement(approach, MvThrough, flow);
+        break;
+    case FlowLeftTurn:
+        fill.leftTurn(approach, flow);
+        break;
+    default:
+        fill.movement(approach, MvThrough, flow);
+        break;
+    }
+    RepeatSteps(profile.Capacity, fill.steps(), profile.Steps);
+    if (kind == FlowRightTurn && inputs.TurnOnRedConflicts)
+        TurnOnRed(x.Approaches[static_cast<std::size_t>(approach)], flow,
+                  *inputs.TurnOnRedConflicts, profile.Steps, profile.Capacity);
+}
+
+} // namespace korva

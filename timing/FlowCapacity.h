@@ -1,0 +1,45 @@
+#pragma once
+
+// The capacity profile of a movement at a signal: its lane group's
+// saturation flow during each effective green, permitted left turns
+// filtered through the opposing flow, and right turns on red.
+
+#include "model/Network.h"
+#include "timing/Capacity.h"
+#include "timing/FlowProfile.h"
+
+#include <optional>
+
+namespace korva {
+
+enum FlowMovementKind : int { FlowThrough = 0, FlowLeftTurn = 1, FlowRightTurn = 2 };
+
+// Steps of a signal's own cycle: 60 for a full cycle, 30 for a half, 120 for
+// a double cycle.
+int SignalSteps(const IntersectionRecord &x);
+
+// Fills count steps of an effective green with value (keeping any larger
+// value there): the split of percent from start percent of the cycle, less
+// the lost times, over m steps of a cycle of cycle seconds.
+void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
+                        double cycle, std::int32_t value);
+
+// What a capacity profile needs besides the signal.
+struct TCapacityInputs
+{
+    // Saturation flows of the approach's three lane groups, vehicles per hour
+    // of green; empty: as the simulation asks for them.
+    std::optional<TLaneGroupCounts> SatFlows;
+    // Right turns on red: the flows they must yield to, each step (the
+    // arterial through departures plus the left turns entering beside
+    // them); null: the right turns move on their through green only.
+    const TFlowArray *TurnOnRedConflicts = nullptr;
+};
+
+// Fills profile.Capacity for its profile.Steps steps (at least the signal's
+// own steps; the signal's cycle repeats to fill them).
+void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x, int approach,
+                            int kind, TCycleFlowProfile &profile,
+                            const TCapacityInputs &inputs = {});
+
+} // namespace korva

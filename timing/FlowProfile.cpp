@@ -1,0 +1,213 @@
+#include "FlowProfile.h"
+
+#include "model/Enums.h"
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace korva {
+
+namespace {
+
+// Platoon lag as a share of the travel time.
+constexpr double TravelTimeFactor = 0.8;
+// Feet per second at one mile per hour, as the dispersion distance takes it.
+constexpr double FeetPerSecondAtOneMph = 1.4667;
+// A link only this much longer than the dispersion distance is not split.
+constexpr double DispersionTolerance = 1.00001;
+
+// A sum of flows held in the range of int32.
+std::int32_t Saturated(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// Index of a step number (any integer, cyclically).
+std::size_t Index(int step, int n)
+{
+    return static_cast<std::size_t>(WrapStep(step, n) - 1);
+}
+
+// Index of the step before index i.
+std::size_t Previous(int i, int n)
+{
+    return static_cast<std::size_t>(i == 0 ? n - 1 : i - 1);
+}
+
+double NotNegative(double value)
+{
+    return value > 0 ? value : 0.0;
+}
+
+// Robertson's recurrence once around the cycle, started where the
+// departures are lowest so that the seed matters least.
+void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag, double f)
+{
+    int l = 0;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t pair = static_cast<std::int64_t>(departures[Previous(i, n)])
+            + departures[static_cast<std::size_t>(i)];
+        if (pair < lowest) {
+            lowest = pair;
+            l = i;
+        }
+    }
+    // Step numbers count from 1: the output starts at round(step + lag).
+    int o = static_cast<int>(Index(RoundFlow(l + 1 + lag), n));
+    out[Previous(o, n)] = RoundFlow(f * departures[Previous(l, n)]);
+    for (int repeat = 0; repeat <= n; ++repeat) {
+        const double previous = out[Previous(o, n)];
+        out[static_cast<std::size_t>(o)] =
+            RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
+        l = l + 1 == n ? 0 : l + 1;
+        o = o + 1 == n ? 0 : o + 1;
+    }
+}
+
+} // namespace
+
+int WrapStep(int step, int n)
+{
+    const int r = (step - 1) % n;
+    return (r < 0 ? r + n : r) + 1;
+}
+
+void RepeatSteps(TFlowArray &values, int from, int to)
+{
+    if (from <= 0)
+        return;
+    for (int i = from; i < to; ++i)
+        values[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i % from)];
+}
+
+TQueueStart FindQueueStart(const TCycleFlowProfile &p)
+{
+    const int n = p.Steps;
+    TQueueStart best;
+    bool found = false;
+    std::int64_t bestTotal = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p.Capacity[static_cast<std::size_t>(i)] != 0 || p.Capacity[Previous(i, n)] <= 0)
+            continue;
+        std::int64_t total = 0;
+        std::int64_t running = 0;
+        std::int64_t largest = 0;
+        for (int k = 0, j = i; k < n; ++k, j = j + 1 == n ? 0 : j + 1) {
+            total += static_cast<std::int64_t>(p.Arrivals[static_cast<std::size_t>(j)])
+                - p.Capacity[static_cast<std::size_t>(j)];
+            if (total > 0) {
+                running += p.Arrivals[static_cast<std::size_t>(j)];
+                largest = std::max(largest, running);
+            } else {
+                total = 0;
+                running = 0;
+            }
+        }
+        if (!found || total < bestTotal) {
+            found = true;
+            bestTotal = total;
+            best = {i + 1, Saturated(total), Saturated(largest)};
+        }
+        if (total == 0)
+            break;
+    }
+    return best;
+}
+
+int ComputeDepartures(TCycleFlowProfile &p)
+{
+    return ComputeDepartures(p, FindQueueStart(p));
+}
+
+int ComputeDepartures(TCycleFlowProfile &p, const TQueueStart &start)
+{
+    const int n = p.Steps;
+    std::int64_t queue = start.Residual;
+    std::size_t j = Index(start.Step, n);
+    for (int k = 0; k < n; ++k, j = j + 1 == static_cast<std::size_t>(n) ? 0 : j + 1) {
+        const std::int64_t arrivals = p.Arrivals[j];
+        const std::int64_t capacity = p.Capacity[j];
+        std::int64_t departures = capacity;
+        if (capacity < arrivals) {
+            queue += arrivals - capacity;
+        } else {
+            const std::int64_t discharge = std::min(capacity - arrivals, queue);
+            queue -= discharge;
+            departures = arrivals + discharge;
+        }
+        p.Departures[j] = Saturated(departures);
+    }
+    return start.Step;
+}
+
+double TravelSteps(double distance, const TDispersionParms &parms)
+{
+    return distance * SecondsPerFootAtOneMph * TravelTimeFactor * StepsPerNetworkCycle
+        / (parms.NetworkCycle * parms.Speed);
+}
+
+double SmoothingFactor(double distance, const TDispersionParms &parms)
+{
+    return 1.0 / (1.0 + NotNegative(parms.Factor) * TravelSteps(distance, parms));
+}
+
+double MaxDispersionDistance(const TDispersionParms &parms)
+{
+    return parms.Speed * FeetPerSecondAtOneMph * NotNegative(parms.Time);
+}
+
+void Disperse(const TFlowArray &departures, int n, TFlowArray &out, double distance,
+              const TDispersionParms &parms)
+{
+    const double longest = MaxDispersionDistance(parms);
+    if (distance > DispersionTolerance * longest) {
+        // Dispersed over the first part; beyond it the platoon keeps its shape.
+        TFlowArray dispersed {};
+        Recurrence(departures, n, dispersed, TravelSteps(longest, parms),
+                   SmoothingFactor(longest, parms));
+        Recurrence(dispersed, n, out, TravelSteps(distance - longest, parms), 1.0);
+        return;
+    }
+    Recurrence(departures, n, out, TravelSteps(distance, parms), SmoothingFactor(distance, parms));
+}
+
+void Disperse(const TCycleFlowProfile &from, TCycleFlowProfile &target, double distance,
+              const TDispersionParms &parms)
+{
+    target.Steps = from.Steps;
+    Disperse(from.Departures, from.Steps, target.Arrivals, distance, parms);
+}
+
+TFlowClasses FlowClasses(std::int32_t baseline)
+{
+    TFlowClasses classes;
+    classes.Baseline = baseline;
+    classes.Thresholds[0] = RoundFlow(0.04 * baseline);
+    for (int i = 1; i < 5; ++i)
+        classes.Thresholds[static_cast<std::size_t>(i)] = RoundFlow(0.2 * baseline * i);
+    return classes;
+}
+
+TFlowWindow FlowWindow(std::uint8_t showFlowCycle, int direction, int n)
+{
+    const bool reverse = direction == 1;
+    switch (showFlowCycle) {
+    case SfAll:
+        return {1, n, -1, n};
+    case SfAlternating:
+        // Forward flows take the odd cycles, reverse flows the even ones.
+        if (n > StepsPerNetworkCycle)
+            return reverse ? TFlowWindow {61, 120, -1, 120} : TFlowWindow {1, 60, -1, 120};
+        return {1, 60, reverse ? 59 : -1, 120};
+    case SfAlternate2:
+        return {1, 120, reverse ? 119 : -1, 240};
+    default:
+        return {1, n, -1, 0};
+    }
+}
+
+} // namespace korva

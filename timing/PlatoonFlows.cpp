@@ -1,0 +1,316 @@
+#include "PlatoonFlows.h"
+
+#include "model/DriveRule.h"
+#include "timing/Capacity.h"
+#include "timing/FlowCapacity.h"
+#include "timing/Phasing.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace korva {
+
+namespace {
+
+std::int32_t UniformFlow(const IntersectionRecord &x, int approach, int group)
+{
+    return RoundFlow(AdjustedVolume(x.Approaches[static_cast<std::size_t>(approach)]
+                                        .LaneGroups[static_cast<std::size_t>(group)]));
+}
+
+// Flows of a damaged file may be near the limits of int32.
+std::int32_t AddFlows(std::int32_t a, std::int32_t b)
+{
+    return RoundFlow(static_cast<double>(a) + b);
+}
+
+std::int64_t Sum(const TFlowArray &values, int n)
+{
+    return std::accumulate(values.begin(), values.begin() + n, std::int64_t {0});
+}
+
+// The queue of one lane group behind the stop line, step by step from its
+// queue start: arrivals and discharge counted for the moving back of the
+// queue; both restart when the discharge has caught up.
+class TQueueCounter
+{
+public:
+    TQueueCounter(double lanes, double feetPerVehicle, double cycle, double linkFeet, double speed)
+        : m_lanes(lanes)
+        , m_vehicleMiles(feetPerVehicle / 5280.0)
+        , m_feetPerCount(feetPerVehicle * cycle / 216000.0 / lanes)
+        , m_linkFeet(linkFeet)
+        , m_speed(speed)
+    { }
+
+    void run(TLaneGroupQueue &g) const
+    {
+        const int n = g.Profile.Steps;
+        g.Back.assign(static_cast<std::size_t>(n), 0.0);
+        g.Front.assign(static_cast<std::size_t>(n), 0.0);
+        if (!(m_feetPerCount > 0))
+            return;
+        double back = g.Start.Residual;
+        double front = 0;
+        auto j = static_cast<std::size_t>(WrapStep(g.Start.Step, n) - 1);
+        for (int k = 0; k < n; ++k, j = j + 1 == static_cast<std::size_t>(n) ? 0 : j + 1) {
+            back += counted(g.Profile.Arrivals[j]);
+            front += counted(g.Profile.Capacity[j]);
+            if (front >= back)
+                back = front = 0;
+            g.Back[j] = back * m_feetPerCount;
+            g.Front[j] = front * m_feetPerCount;
+        }
+    }
+
+private:
+    // A flow converted for the queue's back moving upstream; where the
+    // queue would outrun any speed, it fills the link.
+    double counted(std::int32_t flow) const
+    {
+        const double rest = 1.0 - flow * m_vehicleMiles / (m_lanes * m_speed);
+        if (!(m_speed > 0) || !(rest > 0))
+            return RoundFlow(m_linkFeet / m_feetPerCount);
+        return RoundFlow(flow / rest);
+    }
+
+    double m_lanes;
+    double m_vehicleMiles;
+    double m_feetPerCount;
+    double m_linkFeet;
+    double m_speed;
+};
+
+class TDirectionWalk
+{
+public:
+    TDirectionWalk(const TNetwork &network, const TDiagramArterial &artery, int d,
+                   std::uint8_t driveRule)
+        : m_network(network)
+        , m_artery(artery)
+        , m_d(d)
+        , m_leftFrom(FeedingApproach[d])
+        , m_rightFrom(OppositeApproach[FeedingApproach[d]])
+    {
+        // Under left-hand traffic the side streets trade roles.
+        if (driveRule == LeftHandTraffic)
+            std::swap(m_leftFrom, m_rightFrom);
+    }
+
+    void run(TDirectionFlows &flows)
+    {
+        const auto &list = m_artery.intersections();
+        const std::size_t count = list.size();
+        const std::uint8_t show =
+            m_artery.ArterialParms.ShowFlowCycle[static_cast<std::size_t>(m_d)];
+        flows.Stops.reserve(count);
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t index = m_d == 0 ? step : count - 1 - step;
+            TFlowStop &stop = flows.Stops.emplace_back();
+            stop.Index = index;
+            visit(*list[index], stop, step == 0, step + 1 < count, show);
+        }
+    }
+
+private:
+    void visit(const IntersectionLink &x, TFlowStop &stop, bool first, bool hasNext,
+               std::uint8_t show)
+    {
+        stop.Steps = SignalSteps(x);
+        if (stop.Steps > m_n) {
+            // The profiles so far repeat, cycle after cycle, to the longer cycle.
+            RepeatSteps(m_incoming, m_n, stop.Steps);
+            m_n = stop.Steps;
+        }
+        stop.N = m_n;
+        stop.Window = FlowWindow(show, m_d, m_n);
+        const TLaneGroupCounts s = AdjustedSaturationFlows(m_network, x, m_d, SimulationSatFlows);
+
+        TCycleFlowProfile &through = stop.Through;
+        through.Steps = m_n;
+        ComputeCapacityProfile(m_network, x, m_d, FlowThrough, through, {s});
+        if (first) {
+            through.Arrivals.fill(UniformFlow(x, m_d, LgThrough));
+        } else {
+            through.Arrivals = m_incoming;
+            stop.Queue = queueAt(x, through, s);
+        }
+        stop.ThroughStart = FindQueueStart(through);
+        if (!hasNext)
+            return;
+        stop.Departs = true;
+        ComputeDepartures(through, stop.ThroughStart);
+        departLink(x, stop);
+    }
+
+    // The turns entering the link, the left turns first: right turns on red
+    // yield to them and to the through departures.
+    void addInflows(const IntersectionLink &x, TFlowStop &stop)
+    {
+        stop.Inflows.reserve(2);
+        TFlowInflow &left = stop.Inflows.emplace_back();
+        left.Approach = m_leftFrom;
+        left.Movement = LgLeftTurn;
+        inflow(x, left, nullptr);
+        TFlowArray conflicts {};
+        for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
+            conflicts[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
+        TFlowInflow &right = stop.Inflows.emplace_back();
+        right.Approach = m_rightFrom;
+        right.Movement = LgRightTurn;
+        inflow(x, right, &conflicts);
+    }
+
+    void inflow(const IntersectionLink &x, TFlowInflow &turn, const TFlowArray *conflicts)
+    {
+        TCycleFlowProfile &p = turn.Profile;
+        p.Steps = m_n;
+        p.Arrivals.fill(UniformFlow(x, turn.Approach, turn.Movement));
+        TCapacityInputs inputs;
+        inputs.TurnOnRedConflicts = conflicts;
+        ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
+        turn.Start = FindQueueStart(p);
+        ComputeDepartures(p, turn.Start);
+    }
+
+    void departLink(const IntersectionLink &x, TFlowStop &stop)
+    {
+        addInflows(x, stop);
+        TFlowLink &link = stop.Link.emplace();
+        link.ToIndex = m_d == 0 ? stop.Index + 1 : stop.Index - 1;
+        link.Length = DistanceToNext(x, m_d);
+        link.Speed = x.Approaches[static_cast<std::size_t>(m_d)].Speed;
+        const ArterialParmRecord &parms = m_artery.ArterialParms;
+        link.Dispersion = {link.Speed, m_network.Parameters.CycleLength, parms.DispersionFactor,
+                           parms.DispersionTime};
+        link.Classes = FlowClasses(FlowBaseline(m_network, m_artery, x, m_d));
+
+        TCycleFlowProfile &flow = link.Flow;
+        flow.Steps = m_n;
+        flow.Departures = stop.Through.Departures;
+        for (const TFlowInflow &turn : stop.Inflows)
+            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
+                flow.Departures[j] = AddFlows(flow.Departures[j], turn.Profile.Departures[j]);
+        if (link.Speed > 0)
+            Disperse(flow, flow, link.Length, link.Dispersion);
+        else
+            flow.Arrivals = flow.Departures; // passed on as they left
+        m_incoming = flow.Arrivals;
+        m_linkFeet = link.Length;
+        m_linkSpeed = link.Speed;
+    }
+
+    // The arrivals at x, scaled to the volume of its through lane group and
+    // shared among its lane groups; the queue of the lane group shown.
+    TFlowQueue queueAt(const IntersectionLink &x, TCycleFlowProfile &through,
+                       const TLaneGroupCounts &s)
+    {
+        TFlowQueue queue;
+        const std::int64_t total = Sum(through.Arrivals, m_n);
+        if (total > 0) {
+            const double average = static_cast<double>(total) / m_n;
+            queue.Scale =
+                AdjustedVolume(x.Approaches[static_cast<std::size_t>(m_d)].LaneGroups[LgThrough])
+                / average;
+            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
+                through.Arrivals[j] = RoundFlow(through.Arrivals[j] * queue.Scale);
+        }
+        const TAssembledApproach assembled = AssembleLaneGroups(x, m_d);
+        const double volumes =
+            std::accumulate(assembled.Volumes.begin(), assembled.Volumes.end(), 0.0);
+        for (int g = 0; g < LaneGroupCount; ++g) {
+            const auto gg = static_cast<std::size_t>(g);
+            TLaneGroupQueue &group = queue.Groups[gg];
+            group.Lanes = assembled.Lanes[gg];
+            TCycleFlowProfile &p = group.Profile;
+            p.Steps = m_n;
+            const double share = volumes > 0 ? assembled.Volumes[gg] / volumes : 0.0;
+            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
+                p.Arrivals[j] = RoundFlow(through.Arrivals[j] * share);
+            TCapacityInputs inputs;
+            inputs.SatFlows = s;
+            ComputeCapacityProfile(m_network, x, m_d, g, p, inputs);
+            group.Start = FindQueueStart(p);
+            if (group.Lanes > 0)
+                TQueueCounter(group.Lanes, m_artery.ArterialParms.FeetPerVehicle,
+                              m_network.Parameters.CycleLength, m_linkFeet, m_linkSpeed)
+                    .run(group);
+        }
+        if (total > 0)
+            queue.LaneGroup =
+                ShownLaneGroup(x.Approaches[static_cast<std::size_t>(m_d)].ShowQueue, queue);
+        return queue;
+    }
+
+    // The lane group the approach shows; for "Maximum" the one with lanes
+    // whose largest queue per lane is greatest.
+    static int ShownLaneGroup(std::uint8_t showQueue, const TFlowQueue &queue)
+    {
+        if (showQueue < LaneGroupCount)
+            return queue.Groups[showQueue].Lanes > 0 ? showQueue : -1;
+        int shown = -1;
+        double largest = -1;
+        for (int g = 0; g < LaneGroupCount; ++g) {
+            const TLaneGroupQueue &group = queue.Groups[static_cast<std::size_t>(g)];
+            if (group.Lanes == 0)
+                continue;
+            const double perLane = static_cast<double>(group.Start.LargestQueue) / group.Lanes;
+            if (perLane > largest) {
+                largest = perLane;
+                shown = g;
+            }
+        }
+        return shown;
+    }
+
+    const TNetwork &m_network;
+    const TDiagramArterial &m_artery;
+    int m_d;
+    int m_leftFrom;
+    int m_rightFrom;
+    int m_n = StepsPerNetworkCycle;
+    TFlowArray m_incoming {}; // arrivals at the next stop line
+    double m_linkFeet = 0; // of the link arrived by
+    double m_linkSpeed = 0;
+};
+
+} // namespace
+
+std::int32_t FlowBaseline(const TNetwork &network, const TDiagramArterial &artery,
+                          const IntersectionRecord &x, int direction)
+{
+    const auto d = static_cast<std::size_t>(direction);
+    std::uint16_t baseline = x.Approaches[d].DownStreamCapacity;
+    switch (network.GPSSync.SatFlowBase) {
+    case 1:
+        for (const auto &other : artery.intersections())
+            baseline = std::max(baseline, other->Approaches[d].DownStreamCapacity);
+        break;
+    case 2:
+        for (const auto &a : network.arteries())
+            for (const auto &other : a->intersections())
+                baseline = std::max({baseline, other->Approaches[0].DownStreamCapacity,
+                                     other->Approaches[1].DownStreamCapacity});
+        break;
+    default:
+        break;
+    }
+    return baseline;
+}
+
+std::optional<TDirectionFlows> ComputeDirectionFlows(const TNetwork &network,
+                                                     const TDiagramArterial &artery, int direction,
+                                                     std::uint8_t driveRule)
+{
+    if (artery.ArterialParms.OneWay == direction)
+        return std::nullopt;
+    TDirectionFlows flows;
+    flows.Direction = direction;
+    flows.ShowFlowCycle = artery.ArterialParms.ShowFlowCycle[static_cast<std::size_t>(direction)];
+    flows.Drawn = flows.ShowFlowCycle != SfNo;
+    if (network.Parameters.CycleLength > 0.0f)
+        TDirectionWalk(network, artery, direction, driveRule).run(flows);
+    return flows;
+}
+
+} // namespace korva

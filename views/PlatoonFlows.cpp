@@ -1,0 +1,275 @@
+// The flow layer of a platoon-progression diagram. Each link is cut into
+// slices about half a step of travel wide; at the middle of each slice the
+// link's departures are dispersed to that point, and each run of one flow
+// class becomes a parallelogram slanted at the link speed, joined with the
+// same class's run in the next slice into one strip. A link's strips are
+// gathered into one path per class, repeated up the plot with the display
+// window, and filled once per class.
+
+#include "views/PlatoonFlows.h"
+
+#include "timing/PlatoonFlows.h"
+#include "views/DiagramPaint.h"
+#include "views/FlowBrushes.h"
+#include "views/FlowColumn.h"
+#include "views/FlowStrips.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace korva {
+
+namespace {
+
+// Ends the repetition loop on a damaged file's scales.
+constexpr int MaxRepeats = 10000;
+
+class TFlowLayer
+{
+public:
+    TFlowLayer(TDiagramPaint &paint, const TFlowLayerOptions &options)
+        : m_paint(paint)
+        , m_p(paint.Painter)
+        , m_g(paint.Geometry)
+        , m_options(options)
+        , m_brushes(FlowClassBrushes(paint))
+        , m_top(m_g.Plot.top())
+        , m_bottom(paint.plotBottom())
+    { }
+
+    void direction(int d)
+    {
+        m_d = d;
+        m_sign = d == 0 ? 1 : -1;
+        const auto flows =
+            ComputeDirectionFlows(m_paint.Network, m_paint.Artery, d, m_paint.Layout.DriveRule);
+        QRect &rect = m_paint.Geometry.FlowRects[static_cast<std::size_t>(d)];
+        rect = QRect();
+        if (!flows || flows->Stops.empty())
+            return;
+        if (flows->Drawn)
+            rect = windowRect(flows->Stops.back().Window);
+        // A queue belongs to the link it stands on: drawn with that link.
+        bool started = !m_options.StartIntersection.has_value();
+        const TFlowStop *upstream = nullptr;
+        for (const TFlowStop &stop : flows->Stops) {
+            if (flows->Drawn && started && stop.Queue && upstream && upstream->Link)
+                drawQueue(stop, *upstream, *upstream->Link);
+            started = started || stop.Index == *m_options.StartIntersection;
+            if (flows->Drawn && started && stop.Link)
+                drawLink(stop, *stop.Link);
+            upstream = &stop;
+            if (m_options.Progress && !m_options.PartialRedraw)
+                m_options.Progress();
+        }
+    }
+
+private:
+    int rowY(double steps) const { return m_bottom - RoundToInt(steps * m_g.PixelsPerStep); }
+
+    // The plot rows of the first display window of a direction.
+    QRect windowRect(const TFlowWindow &w) const
+    {
+        const int low = std::clamp(rowY(w.Shift + w.First), m_top, m_bottom);
+        const int high = std::clamp(rowY(w.Shift + w.Last + 1.0), m_top, m_bottom);
+        return QRect(m_g.Plot.left(), high, m_g.Plot.width(), low - high);
+    }
+
+    // A polygon of the first window, and its copies up the plot, cut to the
+    // plot rows.
+    void addRepeated(QPainterPath &path, const QPolygonF &polygon, const TFlowWindow &w) const
+    {
+        const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
+        QRectF bounds = polygon.boundingRect();
+        QPolygonF copy = polygon;
+        for (int i = 0; i < MaxRepeats && bounds.bottom() >= m_top; ++i) {
+            if (bounds.top() >= m_top && bounds.bottom() <= m_bottom) {
+                path.addPolygon(copy);
+            } else if (bounds.top() <= m_bottom) {
+                const QPolygonF cut = ClipToRows(copy, m_top, m_bottom);
+                if (cut.size() >= 3)
+                    path.addPolygon(cut);
+            }
+            if (!(rise > 0))
+                break;
+            copy.translate(0, -rise);
+            bounds.translate(0, -rise);
+        }
+    }
+
+    void fill(std::array<QPainterPath, FlowClassCount> &paths)
+    {
+        for (int k = 0; k < FlowClassCount; ++k) {
+            QPainterPath &path = paths[static_cast<std::size_t>(k)];
+            if (!path.isEmpty()) {
+                path.setFillRule(Qt::WindingFill);
+                m_p.fillPath(path, m_brushes[static_cast<std::size_t>(k)]);
+            }
+            path = QPainterPath();
+        }
+    }
+
+    void drawLink(const TFlowStop &stop, const TFlowLink &link)
+    {
+        if (!(link.Speed > 0) || !(m_g.PixelsPerStep > 0))
+            return;
+        const int hw = m_g.HitHalfWidth;
+        const double upstream = m_g.IntersectionX[stop.Index] + m_sign * hw;
+        const double downstream = m_g.IntersectionX[link.ToIndex] - m_sign * hw;
+        const double length = (downstream - upstream) * m_sign;
+        if (!(length > 0))
+            return;
+        const double risePerPixel = m_g.SlopeFactor / link.Speed;
+        const double width =
+            std::max<double>(m_g.PatternSize, RoundToInt(m_g.PixelsPerStep * 0.5 / risePerPixel));
+        std::array<QPainterPath, FlowClassCount> paths;
+        {
+            TFlowStrips strips([&](int k, const QPolygonF &polygon) {
+                addRepeated(paths[static_cast<std::size_t>(k)], polygon, stop.Window);
+            });
+            TFlowArray flows {};
+            for (const TSlice &slice : slices(upstream, length, width)) {
+                Disperse(link.Flow.Departures, link.Flow.Steps, flows, slice.Feet, link.Dispersion);
+                runs(flows, link, stop.Window);
+                // The upstream side of each run lies lower by half the rise
+                // over the slice.
+                const double halfRise = RoundToInt((slice.X1 - slice.X0) * risePerPixel) / 2.0;
+                strips.addSlice(slice.X0, slice.X1, m_sign * halfRise, m_runs);
+            }
+        }
+        fill(paths);
+    }
+
+    struct TSlice
+    {
+        double X0, X1; // left to right
+        double Feet; // of its middle from the upstream stop line
+    };
+
+    // Slices of width pixels from the upstream end, cut to the link and to
+    // the plot, in order from left to right.
+    std::vector<TSlice> slices(double upstream, double length, double width) const
+    {
+        std::vector<TSlice> out;
+        const double left = m_g.Plot.left();
+        const double right = m_paint.plotRight();
+        // Only the slices that can reach the plot: a link of a damaged file
+        // may be millions of pixels long.
+        const double nearEdge = m_sign > 0 ? left - upstream : upstream - right;
+        const double farEdge = m_sign > 0 ? right - upstream : upstream - left;
+        const double first = std::max(0.0, std::floor(nearEdge / width) * width);
+        const double last = std::min(length, farEdge + width);
+        for (double a = first; a < last; a += width) {
+            double x0 = upstream + m_sign * a;
+            double x1 = upstream + m_sign * std::min(a + width, length);
+            if (x0 > x1)
+                std::swap(x0, x1);
+            x0 = std::max(x0, left);
+            x1 = std::min(x1, right);
+            if (!(x1 > x0))
+                continue;
+            const double middle = (x0 + x1) / 2.0;
+            out.push_back(
+                {x0, x1, (m_g.HitHalfWidth + (middle - upstream) * m_sign) * m_g.DistancePerPixel});
+        }
+        if (m_sign < 0)
+            std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+    // The runs of one slice's flows in rows of the window's first copy.
+    void runs(const TFlowArray &flows, const TFlowLink &link, const TFlowWindow &w)
+    {
+        FlowColumn(flows, link.Flow.Steps, w, link.Classes, m_segments);
+        m_runs.clear();
+        for (const TFlowSegment &s : m_segments) {
+            if (s.Class == 0 && !m_options.PartialRedraw)
+                continue;
+            const double low = rowY(w.Shift + s.Low);
+            const double high = rowY(w.Shift + s.High);
+            if (low > high)
+                m_runs.push_back({low, high, s.Class});
+        }
+    }
+
+    // The queue of the lane group shown, step by step between its back and
+    // front, and the discharge behind the stop line in the class of the
+    // approach's downstream saturation flow.
+    void drawQueue(const TFlowStop &stop, const TFlowStop &from, const TFlowLink &link)
+    {
+        const TFlowQueue &queue = *stop.Queue;
+        if (queue.LaneGroup < 0)
+            return;
+        const TLaneGroupQueue &group = queue.Groups[static_cast<std::size_t>(queue.LaneGroup)];
+        if (group.Back.empty())
+            return;
+        const int hw = m_g.HitHalfWidth;
+        const double stopLine = m_g.IntersectionX[stop.Index] - m_sign * hw;
+        const double limit = m_g.IntersectionX[from.Index] + m_sign * hw;
+        const double left = std::max<double>(std::min(stopLine, limit), m_g.Plot.left());
+        const double right = std::min<double>(std::max(stopLine, limit), m_paint.plotRight());
+        if (!(right > left))
+            return;
+        const auto x = [&](double feet) {
+            return std::clamp(stopLine - m_sign * std::round(feet * m_g.PixelsPerDistance), left,
+                              right);
+        };
+        const int n = group.Profile.Steps;
+        const TFlowWindow &w = stop.Window;
+        QPainterPath queued;
+        QPainterPath discharging;
+        for (int k = w.First; k <= w.Last; ++k) {
+            const auto j = static_cast<std::size_t>(WrapStep(k, n) - 1);
+            const auto before = static_cast<std::size_t>(WrapStep(k - 1, n) - 1);
+            if (group.Back[before] <= 0 && group.Back[j] <= 0)
+                continue;
+            const double low = rowY(w.Shift + k);
+            const double high = rowY(w.Shift + k + 1.0);
+            addRepeated(queued,
+                        {QPointF(x(group.Back[before]), low), QPointF(x(group.Back[j]), high),
+                         QPointF(x(group.Front[j]), high), QPointF(x(group.Front[before]), low)},
+                        w);
+            if (group.Front[before] > 0 || group.Front[j] > 0)
+                addRepeated(discharging,
+                            {QPointF(x(0), low), QPointF(x(0), high),
+                             QPointF(x(group.Front[j]), high),
+                             QPointF(x(group.Front[before]), low)},
+                            w);
+        }
+        m_p.fillPath(queued, m_paint.color(ColorThroughQueue + queue.LaneGroup));
+        const std::uint16_t saturation = m_paint.intersection(stop.Index)
+                                             .Approaches[static_cast<std::size_t>(m_d)]
+                                             .DownStreamCapacity;
+        const int dischargeClass = link.Classes.classOf(saturation);
+        if (dischargeClass > 0 || m_options.PartialRedraw)
+            m_p.fillPath(discharging, m_brushes[static_cast<std::size_t>(dischargeClass)]);
+    }
+
+    TDiagramPaint &m_paint;
+    QPainter &m_p;
+    const TDiagramGeometry &m_g;
+    const TFlowLayerOptions &m_options;
+    std::array<QBrush, FlowClassCount> m_brushes;
+    int m_top;
+    int m_bottom;
+    int m_d = 0;
+    int m_sign = 1;
+    std::vector<TFlowSegment> m_segments;
+    std::vector<TRowRun> m_runs;
+};
+
+} // namespace
+
+void DrawPlatoonFlows(TDiagramPaint &paint, const TFlowLayerOptions &options)
+{
+    paint.Painter.save();
+    paint.Painter.setPen(Qt::NoPen);
+    TFlowLayer layer(paint, options);
+    for (int d = 0; d < 2; ++d)
+        if (options.AllDirections || d == options.Direction)
+            layer.direction(d);
+    paint.Painter.restore();
+}
+
+} // namespace korva
