@@ -111,8 +111,7 @@ static_assert(4 * DiagramColorCount == DiagramColorsSize);
 
 namespace {
 
-template<class Record>
-std::vector<std::uint8_t> EncodeTo(const Record &r, std::size_t size)
+template<class Record> std::vector<std::uint8_t> EncodeTo(const Record &r, std::size_t size)
 {
     std::vector<std::uint8_t> bytes(size);
     EncodeRecord(r, bytes.data(), size);
@@ -207,10 +206,12 @@ bool DecodeColors(const std::vector<std::uint8_t> &bytes, TDiagramColors &r)
         MendShiftedColors(r);
         return true;
     }
-    // Any other length is taken as far as it goes, without migration.
+    // Any other length is taken as far as it goes, and mended like a value
+    // of the right length, so that it reads the same once stored again.
     std::vector<std::uint8_t> prefix = EncodeColors(r);
     std::copy_n(bytes.begin(), std::min(bytes.size(), prefix.size()), prefix.begin());
     DecodeFrom(prefix, DiagramColorsSize, r);
+    MendShiftedColors(r);
     return !bytes.empty();
 }
 
