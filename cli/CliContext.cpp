@@ -1,3 +1,4 @@
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "files/DiagramFile.h"
 #include "settings/SettingsStore.h"
@@ -13,16 +14,15 @@ const TPreferences &TCliContext::prefs()
     return *m_prefs;
 }
 
-bool TCliContext::open(const std::string &file, TNetwork &network, int *version)
+bool TCliContext::open(const std::string &file, TNetwork &network, TOpenResult *opened)
 {
-    const TOpenResult opened = OpenDiagramFile(file, TReadMode::Open, network, Prompter, prefs());
-    if (!opened.Opened) {
-        ExitCode = 1;
-        return false;
-    }
-    if (version)
-        *version = opened.Kind.Version;
-    return true;
+    TOpenResult result = OpenDiagramFile(file, TReadMode::Open, network, Prompter, prefs());
+    if (!result.Opened)
+        ExitCode = ExitFailure;
+    const bool read = result.Opened;
+    if (opened)
+        *opened = std::move(result);
+    return read;
 }
 
 bool TCliContext::save(const std::string &file, TNetwork &network, int version)
@@ -30,12 +30,18 @@ bool TCliContext::save(const std::string &file, TNetwork &network, int version)
     const TSaveResult saved = SaveDiagramFile(file, network, version, Prompter);
     if (saved.Saved)
         return true;
-    ExitCode = 1;
+    ExitCode = ExitFailure;
     const std::string reason = saved.Error.empty()
         ? "The backup copy could not be made, so nothing was saved."
         : saved.Error;
     std::cerr << TConsolePrompter::forTerminal(CannotSaveText(file, reason)) << '\n';
     return false;
+}
+
+bool IsSameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 void AddReportCommand(

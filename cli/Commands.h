@@ -4,6 +4,7 @@
 // sets the exit code of the run.
 
 #include "cli/ConsolePrompter.h"
+#include "files/DiagramFile.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
 
@@ -26,8 +27,8 @@ public:
     const TPreferences &prefs();
 
     // Opens a diagram file; false (and exit code 1) when it could not be read
-    // at all, the reason told by the prompter.
-    bool open(const std::string &file, TNetwork &network, int *version = nullptr);
+    // at all, the reason told by the prompter. What was read, in opened.
+    bool open(const std::string &file, TNetwork &network, TOpenResult *opened = nullptr);
     // Saves with the backup copy; false (exit code 1, reason printed) when
     // nothing was written.
     bool save(const std::string &file, TNetwork &network, int version);
@@ -39,6 +40,9 @@ public:
 private:
     std::optional<TPreferences> m_prefs;
 };
+
+// Whether two names lead to the same existing file.
+bool IsSameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // A command that opens FILE and prints what report makes of it.
 void AddReportCommand(
