@@ -20,6 +20,7 @@ bool TCliContext::open(const std::string &file, TNetwork &network, TOpenResult *
     if (!result.Opened)
         ExitCode = ExitFailure;
     const bool read = result.Opened;
+    m_partlyRead = result.Opened && result.Partial ? result.Path : std::filesystem::path();
     if (opened)
         *opened = std::move(result);
     return read;
@@ -27,6 +28,13 @@ bool TCliContext::open(const std::string &file, TNetwork &network, TOpenResult *
 
 bool TCliContext::save(const std::string &file, TNetwork &network, int version)
 {
+    if (!m_partlyRead.empty() && !AcceptPartial && IsSameFile(m_partlyRead, file)) {
+        std::cerr << "korva: " << m_partlyRead.string()
+                  << " was read only in part; saving it over itself would lose the rest "
+                     "(--accept-partial saves what was read)\n";
+        ExitCode = ExitFailure;
+        return false;
+    }
     const TSaveResult saved = SaveDiagramFile(file, network, version, Prompter);
     if (saved.Saved)
         return true;
@@ -36,6 +44,13 @@ bool TCliContext::save(const std::string &file, TNetwork &network, int version)
         : saved.Error;
     std::cerr << TConsolePrompter::forTerminal(CannotSaveText(file, reason)) << '\n';
     return false;
+}
+
+void AddAcceptPartialFlag(CLI::App &command, TCliContext &context)
+{
+    command.add_flag("--accept-partial", context.AcceptPartial,
+                     "Save a file that could be read only in part over itself with what was "
+                     "read (otherwise refused)");
 }
 
 bool IsSameFile(const std::filesystem::path &a, const std::filesystem::path &b)

@@ -35,6 +35,7 @@ void AddLinkCommand(CLI::App &app, TCliContext &context)
     command->add_flag("--by-id", options->ById, "Link all intersections with equal ID numbers")
         ->required();
     command->add_option("--out", options->Out, "The diagram file to write")->required();
+    AddAcceptPartialFlag(*command, context);
     command->callback([options, &context] {
         TNetwork network;
         if (!context.open(options->In, network))

@@ -1,4 +1,3 @@
-#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "files/DiagramFile.h"
 
@@ -14,24 +13,7 @@ struct TSaveOptions
     std::string In;
     std::string Out;
     int Version = CurrentDiagramVersion;
-    bool AcceptPartial = false;
 };
-
-void Save(const TSaveOptions &options, TCliContext &context)
-{
-    TNetwork network;
-    TOpenResult opened;
-    if (!context.open(options.In, network, &opened))
-        return;
-    if (opened.Partial && !options.AcceptPartial && IsSameFile(opened.Path, options.Out)) {
-        std::cerr << "korva save: " << opened.Path.string()
-                  << " was read only in part; saving it over itself would lose the rest "
-                     "(--accept-partial saves what was read)\n";
-        context.ExitCode = ExitFailure;
-        return;
-    }
-    context.save(options.Out, network, options.Version);
-}
 
 } // namespace
 
@@ -48,10 +30,12 @@ void AddSaveCommand(CLI::App &app, TCliContext &context)
     command->add_option("--version", options->Version, "Diagram file version to write")
         ->check(CLI::IsMember({11, 12, 13}))
         ->capture_default_str();
-    command->add_flag("--accept-partial", options->AcceptPartial,
-                      "Save a file that could be read only in part over itself with what was "
-                      "read (otherwise refused)");
-    command->callback([options, &context] { Save(*options, context); });
+    AddAcceptPartialFlag(*command, context);
+    command->callback([options, &context] {
+        TNetwork network;
+        if (context.open(options->In, network))
+            context.save(options->Out, network, options->Version);
+    });
 }
 
 } // namespace korva

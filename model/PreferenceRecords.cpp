@@ -199,20 +199,20 @@ bool DecodeColors(const std::vector<std::uint8_t> &bytes, TDiagramColors &r)
         std::copy(bytes.begin() + 9 * 4, bytes.end(), widened.begin() + 10 * 4);
         DecodeFrom(widened, DiagramColorsSize, r);
         r.Colors[9] = 0x000000;
-        return true;
-    }
-    if (bytes.size() == DiagramColorsSize) {
+    } else if (bytes.size() == DiagramColorsSize) {
         DecodeFrom(bytes, DiagramColorsSize, r);
-        MendShiftedColors(r);
-        return true;
+    } else if (!bytes.empty()) {
+        // Any other length is taken as far as it goes.
+        std::vector<std::uint8_t> prefix = EncodeColors(r);
+        std::copy_n(bytes.begin(), std::min(bytes.size(), prefix.size()), prefix.begin());
+        DecodeFrom(prefix, DiagramColorsSize, r);
+    } else {
+        return false;
     }
-    // Any other length is taken as far as it goes, and mended like a value
-    // of the right length, so that it reads the same once stored again.
-    std::vector<std::uint8_t> prefix = EncodeColors(r);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), prefix.size()), prefix.begin());
-    DecodeFrom(prefix, DiagramColorsSize, r);
+    // Every value is mended alike, so that it reads the same once stored
+    // again at the current length.
     MendShiftedColors(r);
-    return !bytes.empty();
+    return true;
 }
 
 } // namespace korva

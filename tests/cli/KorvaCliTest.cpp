@@ -225,7 +225,8 @@ TEST_F(KorvaCliTest, UsageErrorsNameTheCommandAndExitWithStatus2)
          "korva save: --version: 10 not in {11,12,13}\nRun \"korva save --help\" for its "
          "options.\n"},
         {{"save", "a.Dgm", "b.Dgm", "--version"},
-         "korva save: --version: 1 required INT:{11,12,13} missing\nRun \"korva save --help\" for its "
+         "korva save: --version: 1 required INT:{11,12,13} missing\nRun \"korva save --help\" for "
+         "its "
          "options.\n"},
         {{"link", "a.Dgm", "--out", "b.Dgm"},
          "korva link: --by-id is required\nRun \"korva link --help\" for its options.\n"},
@@ -284,13 +285,22 @@ TEST_F(KorvaCliTest, APartlyReadFileIsNotSavedOverItselfUnlessAccepted)
         const TRun run = korva({"save", path("cut").string(), same});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.rfind(warning, 0), 0u) << run.err;
-        EXPECT_EQ(run.err.substr(run.err.find("korva save:")),
-                  "korva save: " + path("cut.Dgm").string()
+        EXPECT_EQ(run.err.substr(run.err.find("korva: ")),
+                  "korva: " + path("cut.Dgm").string()
                       + " was read only in part; saving it over itself would lose the rest "
                         "(--accept-partial saves what was read)\n");
         EXPECT_EQ(Slurp(path("cut.Dgm")), cut);
         EXPECT_FALSE(fs::exists(path("~Backup of last saved files~")));
     }
+
+    // Neither does any other command that saves what it opened.
+    const TRun cycle = korva(
+        {"cycle", path("cut.Dgm").string(), "--set", "80", "--out", path("cut.Dgm").string()});
+    EXPECT_EQ(cycle.exitCode, 1);
+    EXPECT_NE(cycle.err.find(" was read only in part; saving it over itself would lose the rest"),
+              std::string::npos)
+        << cycle.err;
+    EXPECT_EQ(Slurp(path("cut.Dgm")), cut);
 
     // Saved elsewhere, or over itself when accepted, it is what could be read.
     TRun run = korva({"save", path("cut.Dgm").string(), path("other.Dgm").string()});

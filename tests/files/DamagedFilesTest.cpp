@@ -51,8 +51,9 @@ TEST_P(DamagedFilesTest, OpenWithBoundedBandsAndKeepTheirValues)
                     ++sets;
                 }
     EXPECT_GT(sets, 0u);
-    if (GetParam().savedAsRead)
+    if (GetParam().savedAsRead) {
         EXPECT_EQ(Written(network, opened.Kind.Version), ReadFile(file));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -213,6 +213,15 @@ TEST(PreferenceRecords, ColoursOfAnotherLengthAreReadAsFarAsTheyGo)
     TDiagramColors stored;
     ASSERT_TRUE(DecodeColors(EncodeColors(longer), stored));
     EXPECT_EQ(stored.Colors, longer.Colors);
+
+    // So are 25 colours that, moved up, look written one slot early.
+    shifted.resize(25);
+    shifted.erase(shifted.begin() + 9);
+    TDiagramColors older;
+    ASSERT_TRUE(DecodeColors(ColorBytes(shifted), older));
+    ASSERT_TRUE(DecodeColors(EncodeColors(older), stored));
+    EXPECT_EQ(stored.Colors, older.Colors);
+    EXPECT_EQ(older.Colors[15], defaults.Colors[15]);
 }
 
 } // namespace
