@@ -82,6 +82,9 @@ constexpr long MaxStepsPerWalk = 1000000;
 // A way longer than this many steps, which only values far beyond the cycle
 // need, is leapt over by a whole number of steps at once.
 constexpr double WalkedSteps = 1000.0;
+// A band arriving this far from time zero (some 30,000 years) lies on no
+// diagram, and a cycle no longer moves it in double precision.
+constexpr double FarSeconds = 1e12;
 
 // How far to leap from value toward limit by whole steps, leaving a short
 // walk; 0 when the walk is short anyway.
@@ -272,14 +275,14 @@ private:
                 RepeatAdd(k, period, period, m_budget,
                           [period](double v) { return period > 0.0 && v < period; });
             const double n = k + band.Width;
-            if (!std::isfinite(k) || !std::isfinite(n))
+            if (!std::isfinite(n) || !(std::fabs(k) < FarSeconds))
                 continue;
 
             // The green window that ends at or before the band arrives; from
             // there every window until the band has passed.
             double o = greenStart;
             double p = o + green;
-            const double leap = Leap(p, -static_cast<double>(cycle), k);
+            const double leap = Leap(p, p > k ? -static_cast<double>(cycle) : cycle, k);
             o += leap;
             p += leap;
             for (; p > k && m_budget > 0; --m_budget) {

@@ -1117,5 +1117,21 @@ TEST_F(BandsTest, ABandStartThousandsOfCyclesAwayFindsItsEarliestRepetition)
     }
 }
 
+// Kept as one band, a band started 3,000 cycles later arrives 3,000 cycles
+// later and is cut by the greens there just as the early one: a at 20..50
+// arrives at b 30..60, b's green 40..90 lets 40..60 through.
+TEST_F(BandsTest, ABandArrivingThousandsOfCyclesLaterIsCutAlike)
+{
+    IntersectionLink &a = Add(0.0f, 123.0f);
+    IntersectionLink &b = Add(40.0f, Feet(10.0f));
+    Set(b, 0, 0, BATaper);
+    for (float cycles : {0.0f, 3000.0f}) {
+        SCOPED_TRACE(cycles);
+        Set(a, 0, 0, BAStart, 20.0f + 100.0f * cycles, 30.0f);
+        EXPECT_NEAR(Compute(0), 10.0, 0.1);
+        ExpectBands(Result(b, 0).Bands, {{20, 40 + 100.0 * cycles, 100, false}});
+    }
+}
+
 } // namespace
 } // namespace korva::test
