@@ -91,12 +91,12 @@ TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &netw
 
     std::error_code ignored;
     if (!fs::is_regular_file(result.Path, ignored)) {
-        if (fs::is_directory(path, ignored) || fs::is_directory(result.Path, ignored)) {
-            const fs::path &folder = fs::is_directory(path, ignored) ? path : result.Path;
-            prompter.ask(TMessageKind::Error, FolderNotFileText(folder), BtnOk | BtnHelp);
-        } else {
-            prompter.ask(TMessageKind::Error, FileNotFoundText(result.Path), BtnOk | BtnHelp);
-        }
+        // "Folder" names a folder even when "Folder.Dgm" is what was looked for.
+        const fs::path &folder = fs::is_directory(path, ignored) ? path : result.Path;
+        prompter.ask(TMessageKind::Error,
+                     fs::is_directory(folder, ignored) ? FolderNotFileText(folder)
+                                                       : FileNotFoundText(result.Path),
+                     BtnOk | BtnHelp);
         return result;
     }
     std::vector<std::uint8_t> bytes;
