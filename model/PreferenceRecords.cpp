@@ -111,7 +111,8 @@ static_assert(4 * DiagramColorCount == DiagramColorsSize);
 
 namespace {
 
-template<class Record> std::vector<std::uint8_t> EncodeTo(const Record &r, std::size_t size)
+template<class Record>
+std::vector<std::uint8_t> EncodeTo(const Record &r, std::size_t size)
 {
     std::vector<std::uint8_t> bytes(size);
     EncodeRecord(r, bytes.data(), size);
@@ -199,20 +200,18 @@ bool DecodeColors(const std::vector<std::uint8_t> &bytes, TDiagramColors &r)
         std::copy(bytes.begin() + 9 * 4, bytes.end(), widened.begin() + 10 * 4);
         DecodeFrom(widened, DiagramColorsSize, r);
         r.Colors[9] = 0x000000;
-    } else if (bytes.size() == DiagramColorsSize) {
-        DecodeFrom(bytes, DiagramColorsSize, r);
-    } else if (!bytes.empty()) {
-        // Any other length is taken as far as it goes.
-        std::vector<std::uint8_t> prefix = EncodeColors(r);
-        std::copy_n(bytes.begin(), std::min(bytes.size(), prefix.size()), prefix.begin());
-        DecodeFrom(prefix, DiagramColorsSize, r);
-    } else {
-        return false;
+        return true;
     }
-    // Every value is mended alike, so that it reads the same once stored
-    // again at the current length.
-    MendShiftedColors(r);
-    return true;
+    if (bytes.size() == DiagramColorsSize) {
+        DecodeFrom(bytes, DiagramColorsSize, r);
+        MendShiftedColors(r);
+        return true;
+    }
+    // Any other length is taken as far as it goes, without migration.
+    std::vector<std::uint8_t> prefix = EncodeColors(r);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), prefix.size()), prefix.begin());
+    DecodeFrom(prefix, DiagramColorsSize, r);
+    return !bytes.empty();
 }
 
 } // namespace korva

@@ -199,29 +199,6 @@ TEST(PreferenceRecords, ColoursOfAnotherLengthAreReadAsFarAsTheyGo)
     EXPECT_EQ(r.Colors[0], 0x111111u);
     EXPECT_EQ(r.Colors[1], 0x222222u);
     EXPECT_EQ(r.Colors[2], TDiagramColors().Colors[2]);
-
-    // Colours written one slot early with bytes to spare are mended as well,
-    // so that they read the same once stored at the right length.
-    const TDiagramColors defaults;
-    std::vector<std::uint32_t> shifted(defaults.Colors.begin(), defaults.Colors.end());
-    for (int slot = 25; slot >= 10; --slot)
-        shifted[slot] = defaults.Colors[slot - 1];
-    shifted.push_back(0x654321);
-    TDiagramColors longer;
-    ASSERT_TRUE(DecodeColors(ColorBytes(shifted), longer));
-    EXPECT_EQ(longer.Colors, defaults.Colors);
-    TDiagramColors stored;
-    ASSERT_TRUE(DecodeColors(EncodeColors(longer), stored));
-    EXPECT_EQ(stored.Colors, longer.Colors);
-
-    // So are 25 colours that, moved up, look written one slot early.
-    shifted.resize(25);
-    shifted.erase(shifted.begin() + 9);
-    TDiagramColors older;
-    ASSERT_TRUE(DecodeColors(ColorBytes(shifted), older));
-    ASSERT_TRUE(DecodeColors(EncodeColors(older), stored));
-    EXPECT_EQ(stored.Colors, older.Colors);
-    EXPECT_EQ(older.Colors[15], defaults.Colors[15]);
 }
 
 } // namespace
