@@ -4,6 +4,7 @@
 // sets the exit code of the run.
 
 #include "cli/ConsolePrompter.h"
+#include "files/DiagramFile.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
 
@@ -26,19 +27,28 @@ public:
     const TPreferences &prefs();
 
     // Opens a diagram file; false (and exit code 1) when it could not be read
-    // at all, the reason told by the prompter.
-    bool open(const std::string &file, TNetwork &network, int *version = nullptr);
+    // at all, the reason told by the prompter. What was read, in opened.
+    bool open(const std::string &file, TNetwork &network, TOpenResult *opened = nullptr);
     // Saves with the backup copy; false (exit code 1, reason printed) when
-    // nothing was written.
+    // nothing was written. A file opened only in part is not saved over
+    // itself unless AcceptPartial.
     bool save(const std::string &file, TNetwork &network, int version);
 
     bool DefaultPrefs = false;
+    bool AcceptPartial = false;
     TConsolePrompter Prompter;
     int ExitCode = 0;
 
 private:
     std::optional<TPreferences> m_prefs;
+    std::filesystem::path m_partlyRead; // the last file opened, when read only in part
 };
+
+// The --accept-partial flag of a command that saves what it opened.
+void AddAcceptPartialFlag(CLI::App &command, TCliContext &context);
+
+// Whether two names lead to the same existing file.
+bool IsSameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // A command that opens FILE and prints what report makes of it.
 void AddReportCommand(

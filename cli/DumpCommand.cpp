@@ -17,9 +17,9 @@ void AddDumpCommand(CLI::App &app, TCliContext &context)
         ->required();
     command->callback([file, &context] {
         TNetwork network;
-        int version = 0;
-        if (context.open(*file, network, &version))
-            std::cout << DumpNetwork(network, version).dump(2) << '\n';
+        TOpenResult opened;
+        if (context.open(*file, network, &opened))
+            std::cout << DumpNetwork(network, opened.Kind.Version).dump(2) << '\n';
     });
 }
 

@@ -32,15 +32,11 @@ void AddLinkCommand(CLI::App &app, TCliContext &context)
         "takes the values of its first copy. Prints the number of intersections that joined "
         "a link as JSON.");
     command->add_option("FILE", options->In, "The diagram file to open")->required();
-    command->add_flag("--by-id", options->ById,
-                      "Link all intersections with equal ID numbers (required)");
+    command->add_flag("--by-id", options->ById, "Link all intersections with equal ID numbers")
+        ->required();
     command->add_option("--out", options->Out, "The diagram file to write")->required();
+    AddAcceptPartialFlag(*command, context);
     command->callback([options, &context] {
-        if (!options->ById) {
-            std::cerr << "korva link: say what to link: --by-id\n";
-            context.ExitCode = 1;
-            return;
-        }
         TNetwork network;
         if (!context.open(options->In, network))
             return;

@@ -89,7 +89,8 @@ public:
         if (m_options.Zoom > 0 && *format != TDiagramFileFormat::Png)
             return fail("--zoom applies to PNG output only");
         TNetwork network;
-        if (!m_context.open(m_options.File, network))
+        TOpenResult opened;
+        if (!m_context.open(m_options.File, network, &opened))
             return 1;
         const int count = ArteryCount(network);
         if (count == 0)
@@ -102,11 +103,21 @@ public:
                 return fail("--artery must be \"all\" or a number from 1 to "
                             + std::to_string(count) + ": " + m_options.Artery);
         }
-        const std::unique_ptr<QGuiApplication> app = MakeGuiApplication();
         const bool numbered = m_options.Artery == "all";
         for (int n = first; n <= last; ++n)
-            if (!renderArtery(network, *ArteryByNumber(network, n), n, *format, numbered))
+            for (const std::string &out : outputsOf(n, numbered))
+                if (IsSameFile(opened.Path, out))
+                    return fail("the output would write over the diagram file itself: " + out);
+
+        // Every output is written, or none: all go in place together at the end.
+        const std::unique_ptr<QGuiApplication> app = MakeGuiApplication();
+        TStagedFiles staged;
+        for (int n = first; n <= last; ++n)
+            if (!renderArtery(network, *ArteryByNumber(network, n), n, *format, numbered, staged))
                 return 1;
+        const std::string error = staged.commit();
+        if (!error.empty())
+            return fail("cannot put the output in place: " + error);
         return 0;
     }
 
@@ -128,8 +139,17 @@ private:
         }
     }
 
+    // The files written for the artery numbered n: the picture, and the geometry when asked.
+    std::vector<std::string> outputsOf(int n, bool numbered) const
+    {
+        std::vector<std::string> outputs {NumberedPath(m_options.Out, n, numbered)};
+        if (!m_options.Geometry.empty())
+            outputs.push_back(NumberedPath(m_options.Geometry, n, numbered));
+        return outputs;
+    }
+
     bool renderArtery(const TNetwork &network, TDiagramArterial &artery, int number,
-                      TDiagramFileFormat format, bool numbered)
+                      TDiagramFileFormat format, bool numbered, TStagedFiles &staged)
     {
         TDiagramExportOptions options;
         options.Dpi = m_options.Dpi;
@@ -141,7 +161,8 @@ private:
         if (!m_options.FlowFills.empty())
             prefs.Layout.SolidFlowFills = m_options.FlowFills == "patterns" ? 1 : 0;
         const TDiagramExportResult result =
-            ExportDiagram(QString::fromStdString(out), format, options, artery, network, prefs);
+            ExportDiagram(QString::fromStdString(staged.stage(out).string()), format, options,
+                          artery, network, prefs);
         if (!result.Written) {
             fail("cannot write " + out + ": " + result.Error.toStdString());
             return false;
@@ -150,8 +171,8 @@ private:
             return true;
         const std::string geometryPath = NumberedPath(m_options.Geometry, number, numbered);
         const std::string text = DumpGeometry(result.Geometry).dump(2) + "\n";
-        const std::string error =
-            WriteFileReplacing(geometryPath, std::vector<std::uint8_t>(text.begin(), text.end()));
+        const std::string error = WriteFileReplacing(
+            staged.stage(geometryPath), std::vector<std::uint8_t>(text.begin(), text.end()));
         if (!error.empty()) {
             fail("cannot write " + geometryPath + ": " + error);
             return false;

@@ -30,6 +30,7 @@ void AddSaveCommand(CLI::App &app, TCliContext &context)
     command->add_option("--version", options->Version, "Diagram file version to write")
         ->check(CLI::IsMember({11, 12, 13}))
         ->capture_default_str();
+    AddAcceptPartialFlag(*command, context);
     command->callback([options, &context] {
         TNetwork network;
         if (context.open(options->In, network))

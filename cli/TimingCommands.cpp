@@ -48,6 +48,7 @@ void AddTimingCommands(CLI::App &app, TCliContext &context)
     CLI::Option *yes = cycle->add_flag("--yes", options->Yes,
                                        "Change the speeds in proportion to keep coordination");
     cycle->add_flag("--no", options->No, "Keep the speeds (the default)")->excludes(yes);
+    AddAcceptPartialFlag(*cycle, context);
     cycle->callback([options, &context] {
         TNetwork network;
         if (!context.open(options->File, network))

@@ -1,6 +1,7 @@
 // korva: the command-line tool for diagram files, for scripts and for work
 // without a display.
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 
 #include <iostream>
@@ -11,7 +12,7 @@ int main(int argc, char **argv)
 
     CLI::App app("korva: diagram files of arterial signal timing, without a window.", "korva");
     app.require_subcommand(1);
-    app.set_version_flag("--version-info", "korva 6.0");
+    app.set_version_flag("--version", "korva 6.0", "Print the version and exit");
     app.fallthrough();
     app.add_flag("--default-prefs", context.DefaultPrefs,
                  "Ignore the preferences stored for this user and use the defaults");
@@ -25,13 +26,5 @@ int main(int argc, char **argv)
     korva::AddCopyCommand(app, context);
     korva::AddFlowCommand(app, context);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError &error) {
-        return app.exit(error);
-    } catch (const std::exception &error) {
-        std::cerr << "korva: " << error.what() << '\n';
-        return 1;
-    }
-    return context.ExitCode;
+    return korva::RunCommandLine(app, context, argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "Backup.h"
 
+#include "files/ReplaceFile.h"
+
 #include <system_error>
 
 namespace korva {
@@ -44,13 +46,9 @@ TBackupResult MakeBackupCopy(const fs::path &path, TPrompter &prompter)
         return result;
     }
 
-    // The copy keeps the file's bytes and its modification time.
-    fs::copy_file(path, result.BackupPath, fs::copy_options::overwrite_existing, error);
-    if (!error) {
-        std::error_code ignored;
-        fs::last_write_time(result.BackupPath, fs::last_write_time(path, ignored), ignored);
-    }
-    if (error) {
+    // The copy keeps the file's bytes and its modification time; a copy that
+    // fails leaves the previous backup as it was.
+    if (!CopyFileReplacing(path, result.BackupPath).empty()) {
         result.GoOn = false;
         result.BackupPath.clear();
     }

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 namespace korva {
@@ -16,6 +15,11 @@ namespace fs = std::filesystem;
 std::string FileNotFoundText(const fs::path &path)
 {
     return "File not found:\r\t\"" + path.string() + "\"";
+}
+
+std::string FolderNotFileText(const fs::path &path)
+{
+    return "This is a folder, not a file:\r\t\"" + path.string() + "\"";
 }
 
 std::string VersionNotSupportedText(const fs::path &path)
@@ -69,13 +73,6 @@ bool ReadWholeFile(const fs::path &path, std::vector<std::uint8_t> &bytes, std::
 
 namespace {
 
-fs::path TemporaryPathBeside(const fs::path &path)
-{
-    static std::mt19937_64 random {std::random_device {}()};
-    const std::string tag = std::to_string(random() % 1000000000ULL);
-    return path.parent_path() / ("." + path.filename().string() + ".saving-" + tag);
-}
-
 bool IsReadableDiagramVersion(int version)
 {
     return version >= 11 && version <= CurrentDiagramVersion;
@@ -93,7 +90,12 @@ TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &netw
 
     std::error_code ignored;
     if (!fs::is_regular_file(result.Path, ignored)) {
-        prompter.ask(TMessageKind::Error, FileNotFoundText(result.Path), BtnOk | BtnHelp);
+        // "Folder" names a folder even when "Folder.Dgm" is what was looked for.
+        const fs::path &folder = fs::is_directory(path, ignored) ? path : result.Path;
+        prompter.ask(TMessageKind::Error,
+                     fs::is_directory(folder, ignored) ? FolderNotFileText(folder)
+                                                       : FileNotFoundText(result.Path),
+                     BtnOk | BtnHelp);
         return result;
     }
     std::vector<std::uint8_t> bytes;
@@ -134,43 +136,17 @@ TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &netw
     return result;
 }
 
-std::string WriteFileReplacing(const fs::path &path, const std::vector<std::uint8_t> &bytes)
-{
-    const fs::path temporary = TemporaryPathBeside(path);
-    std::error_code error;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return std::strerror(errno);
-        file.write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            const std::string reason =
-                errno ? std::strerror(errno) : "The file could not be written.";
-            fs::remove(temporary, error);
-            return reason;
-        }
-    }
-    // The replaced file keeps its permissions.
-    const fs::file_status existing = fs::status(path, error);
-    if (!error && fs::exists(existing))
-        fs::permissions(temporary, existing.permissions(), error);
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return error.message();
-    }
-    return {};
-}
-
 TSaveResult SaveDiagramFile(const fs::path &path, TNetwork &network, int version,
                             TPrompter &prompter)
 {
     TSaveResult result;
     if (!IsReadableDiagramVersion(version)) {
         result.Error = "Diagram file version not supported.";
+        return result;
+    }
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) {
+        result.Error = "This is a folder, not a file.";
         return result;
     }
     const TBackupResult backup = MakeBackupCopy(path, prompter);

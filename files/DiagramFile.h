@@ -4,6 +4,7 @@
 
 #include "files/DiagramStream.h"
 #include "files/FileKind.h"
+#include "files/ReplaceFile.h"
 
 #include <filesystem>
 #include <string>
@@ -42,13 +43,9 @@ TSaveResult SaveDiagramFile(const std::filesystem::path &path, TNetwork &network
 bool ReadWholeFile(const std::filesystem::path &path, std::vector<std::uint8_t> &bytes,
                    std::string &error);
 
-// Writes bytes to a file through a temporary file beside it; on any failure
-// the existing file is untouched and the error is returned.
-std::string WriteFileReplacing(const std::filesystem::path &path,
-                               const std::vector<std::uint8_t> &bytes);
-
 // The texts of the messages about files.
 std::string FileNotFoundText(const std::filesystem::path &path);
+std::string FolderNotFileText(const std::filesystem::path &path);
 std::string VersionNotSupportedText(const std::filesystem::path &path);
 std::string UnrecognizedFormatText(const std::filesystem::path &path);
 std::string PartlyReadText(const std::filesystem::path &path);

@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Sets up and builds everything (see setup.sh), then runs all tests.
+# Sets up and builds everything (see setup.sh), then runs all tests. Then the
+# same tests again, with the fuzz targets for a short run each, built with
+# clang under AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/:
+# a memory or undefined-behaviour fault fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKORVA_BUILD_FUZZ=ON -DKORVA_BUILD_BENCH=OFF
+cmake --build build-sanitize
+# Leaks inside libraries that are not built here are known (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"

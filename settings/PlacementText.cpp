@@ -32,6 +32,12 @@ bool ReadInteger(std::string_view text, std::size_t at, int &value)
     return true;
 }
 
+// Three quarters of any int, without overflow on the way.
+int ThreeQuarters(int size)
+{
+    return static_cast<int>(static_cast<long long>(size) * 3 / 4);
+}
+
 } // namespace
 
 TPlacement ParsePlacement(std::string_view text, TPlacement current)
@@ -51,9 +57,9 @@ TPlacement ParsePlacement(std::string_view text, TPlacement current)
 TPlacement KeepOnScreen(TPlacement placement, int screenWidth, int screenHeight)
 {
     if (placement.Left >= screenWidth)
-        placement.Left = screenWidth * 3 / 4;
+        placement.Left = ThreeQuarters(screenWidth);
     if (placement.Top >= screenHeight)
-        placement.Top = screenHeight * 3 / 4;
+        placement.Top = ThreeQuarters(screenHeight);
     return placement;
 }
 

@@ -73,19 +73,37 @@ TBand StartedBand(const BandParm &parm, float cycle)
     return {parm.BandWidth, cycle * parm.BandOffset / 100.0f, cycle, true};
 }
 
-// A damaged file can hold a zero cycle or speed; the repeat loops over
-// periods must still end.
-constexpr int MaxRepeats = 10000;
+// Values read from a damaged file (a zero, huge or negative cycle, speed,
+// width or lost time) must not make the walk run or grow without end: a
+// real band set holds a handful of bands, bands move by a few periods, and a
+// whole walk takes some thousands of steps.
+constexpr double MaxCycleRatio = 16.0; // arriving bands repeated per own cycle
+constexpr long MaxStepsPerWalk = 1000000;
+// A way longer than this many steps, which only values far beyond the cycle
+// need, is leapt over by a whole number of steps at once.
+constexpr double WalkedSteps = 1000.0;
+// A band arriving this far from time zero (some 30,000 years) lies on no
+// diagram, and a cycle no longer moves it in double precision.
+constexpr double FarSeconds = 1e12;
 
-template<class Condition> void RepeatAdd(double &value, double step, Condition condition)
+// How far to leap from value toward limit by whole steps, leaving a short
+// walk; 0 when the walk is short anyway.
+template<class T> T Leap(T value, T step, T limit)
 {
-    for (int i = 0; i < MaxRepeats && condition(value); ++i)
-        value += step;
+    const T steps = (limit - value) / step;
+    return steps > T(WalkedSteps) && std::isfinite(steps)
+        ? std::floor(steps - T(WalkedSteps / 2)) * step
+        : T(0);
 }
 
-template<class Condition> void RepeatAdd(float &value, float step, Condition condition)
+// Adds step to value while condition holds, drawing on the walk's budget.
+template<class T, class Condition>
+void RepeatAdd(T &value, T step, T limit, long &budget, Condition condition)
 {
-    for (int i = 0; i < MaxRepeats && condition(value); ++i)
+    if (step == T(0) || !std::isfinite(step) || !std::isfinite(value) || !std::isfinite(limit))
+        return;
+    value += Leap(value, step, limit);
+    for (; budget > 0 && condition(value); --budget)
         value += step;
 }
 
@@ -179,9 +197,13 @@ private:
 
         if (!m_layout.ShowOneBandOnly)
             for (TBand &band : rec.Bands)
-                RepeatAdd(band.Start, -band.Period, [&](float start) {
-                    return band.Period > 0.0f && start + rec.TravelTime + band.Width > 0.0f;
-                });
+                RepeatAdd(band.Start, -band.Period, -(rec.TravelTime + band.Width), m_budget,
+                          [&](float start) {
+                              return band.Period > 0.0f
+                                  && start + rec.TravelTime + band.Width > 0.0f;
+                          });
+        if (rec.Bands.size() > MaxBandsPerSet)
+            rec.Bands.resize(MaxBandsPerSet);
     }
 
     void continueBands(BandSetParmRecord &rec, const BandSetParmRecord &up) const
@@ -235,9 +257,14 @@ private:
             static_cast<double>(cycle) * m.Split / 100.0 - m.StartUpLostTime - m.ClearanceLostTime;
         const double greenStart = EffectiveGreenStart(x, cycle, m_d);
         const std::size_t arriving = up.Bands.size();
-        int repeats = 1;
-        if (arriving > 0)
-            repeats = std::max(1, static_cast<int>(RoundHalfEven(cycle / up.Bands[0].Period)));
+        std::size_t repeats = 1;
+        if (arriving > 0) {
+            const double ratio = RoundHalfEven(cycle / up.Bands[0].Period);
+            if (ratio > 1.0)
+                repeats = static_cast<std::size_t>(std::min(ratio, MaxCycleRatio));
+        }
+        if (!(cycle > 0.0f) || !std::isfinite(cycle))
+            return; // no green window repeats
 
         for (std::size_t count = 0; count < repeats * arriving; ++count) {
             const TBand &band = up.Bands[count % arriving];
@@ -245,18 +272,26 @@ private:
             const double period = std::max(h, static_cast<double>(cycle));
             double k = h * static_cast<double>(count / arriving) + band.Start + up.TravelTime;
             if (!m_layout.ShowOneBandOnly)
-                RepeatAdd(k, period, [period](double v) { return period > 0.0 && v < period; });
+                RepeatAdd(k, period, period, m_budget,
+                          [period](double v) { return period > 0.0 && v < period; });
             const double n = k + band.Width;
-            if (!std::isfinite(k) || !std::isfinite(n))
+            if (!std::isfinite(n) || !(std::fabs(k) < FarSeconds))
                 continue;
 
+            // The green window that ends at or before the band arrives; from
+            // there every window until the band has passed.
             double o = greenStart;
             double p = o + green;
-            for (int guard = 0; p > k && guard < MaxRepeats; ++guard) {
+            const double leap = Leap(p, p > k ? -static_cast<double>(cycle) : cycle, k);
+            o += leap;
+            p += leap;
+            for (; p > k && m_budget > 0; --m_budget) {
                 o -= cycle;
                 p -= cycle;
             }
-            for (int guard = 0; o < n && guard < MaxRepeats; ++guard) {
+            for (; o < n && m_budget > 0; --m_budget) {
+                if (rec.Bands.size() >= MaxBandsPerSet)
+                    return;
                 double start = k;
                 if (k < o) {
                     start = o;
@@ -319,9 +354,10 @@ private:
                         continue;
                     const double p = passed.Period;
                     double e = passed.Start - rec.TravelTime - p;
-                    RepeatAdd(e, p,
-                              [&](double v) { return p > 0.0 && v < band.Start - p * 0.0001; });
-                    if (e < band.Start + band.Width) {
+                    const double earliest = band.Start - p * 0.0001;
+                    RepeatAdd(e, p, earliest, m_budget,
+                              [&](double v) { return p > 0.0 && v < earliest; });
+                    if (e < band.Start + band.Width && m_scratch.size() < MaxBandsPerSet) {
                         TBand kept = band;
                         kept.Start = static_cast<float>(e);
                         kept.Width = passed.Width;
@@ -340,6 +376,7 @@ private:
     const TLayoutSettings &m_layout;
     double m_frontCut = 0.0;
     bool m_clipped = false;
+    long m_budget = MaxStepsPerWalk;
     TBandSetArray m_scratch;
 };
 

@@ -9,6 +9,10 @@
 
 namespace korva {
 
+// A band set never holds more bands than this; only values that no real
+// timing has (band widths or lost times far beyond the cycle) come near it.
+inline constexpr std::size_t MaxBandsPerSet = 256;
+
 // Seconds to drive a link of distance feet at speed miles per hour.
 inline double LinkTravelTime(double distance, double speed)
 {

@@ -205,6 +205,114 @@ TEST_F(KorvaCliTest, SaveThatCannotWriteFailsAndLeavesNoFile)
     EXPECT_EQ(run.err.rfind("The file could not be saved:\n\t\"", 0), 0u) << run.err;
 }
 
+TEST_F(KorvaCliTest, UsageErrorsNameTheCommandAndExitWithStatus2)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string commands = "Commands:\n  dump        Print a diagram file as JSON.\n";
+    const Case cases[] = {
+        {{"rendr", "a.Dgm"}, "korva: unknown command 'rendr'\n" + commands},
+        {{"--default-prefs", "dunp"}, "korva: unknown command 'dunp'\n" + commands},
+        {{}, "korva: A subcommand is required\n" + commands},
+        {{"dump"}, "korva dump: FILE is required\nRun \"korva dump --help\" for its options.\n"},
+        {{"dump", "a.Dgm", "--bogus"},
+         "korva dump: The following argument was not expected: --bogus\nRun \"korva dump "
+         "--help\" for its options.\n"},
+        {{"save", "a.Dgm", "b.Dgm", "--version", "10"},
+         "korva save: --version: 10 not in {11,12,13}\nRun \"korva save --help\" for its "
+         "options.\n"},
+        {{"save", "a.Dgm", "b.Dgm", "--version"},
+         "korva save: --version: 1 required INT:{11,12,13} missing\nRun \"korva save --help\" for "
+         "its "
+         "options.\n"},
+        {{"link", "a.Dgm", "--out", "b.Dgm"},
+         "korva link: --by-id is required\nRun \"korva link --help\" for its options.\n"},
+    };
+    for (const Case &c : cases) {
+        const TRun run = korva(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.err.substr(0, c.message.size()), c.message);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    const TRun unknown = korva({"rendr"});
+    EXPECT_NE(unknown.err.find("\n  render      Paint the diagram of an artery into a PNG, SVG or "
+                               "PDF file.\n"),
+              std::string::npos)
+        << unknown.err;
+    const std::string last = "\nRun \"korva COMMAND --help\" for the options of a command.\n";
+    EXPECT_EQ(unknown.err.substr(unknown.err.size() - last.size()), last);
+}
+
+TEST_F(KorvaCliTest, VersionAndRequiredOptionsInTheHelp)
+{
+    const TRun version = korva({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "korva 6.0\n");
+
+    const TRun help = korva({"link", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--by-id REQUIRED"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--out TEXT REQUIRED"), std::string::npos) << help.out;
+}
+
+TEST_F(KorvaCliTest, AFolderIsNotTakenForAFile)
+{
+    fs::create_directories(path("Folder"));
+    const TRun dump = korva({"dump", path("Folder").string()});
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(dump.err, "This is a folder, not a file:\n\t\"" + path("Folder").string() + "\"\n");
+
+    const std::string sample = writeSample("in.Dgm");
+    const TRun save = korva({"save", path("in.Dgm").string(), path("Folder").string()});
+    EXPECT_EQ(save.exitCode, 1);
+    EXPECT_EQ(save.err,
+              "The file could not be saved:\n\t\"" + path("Folder").string()
+                  + "\"\n\nThis is a folder, not a file.\n\nThe file on disk is "
+                    "unchanged.\n");
+    EXPECT_TRUE(fs::is_empty(path("Folder")));
+    EXPECT_EQ(Slurp(path("in.Dgm")), sample);
+}
+
+TEST_F(KorvaCliTest, APartlyReadFileIsNotSavedOverItselfUnlessAccepted)
+{
+    const std::string cut = writeSample("cut.Dgm", 13, 900);
+    const std::string warning =
+        "Only part of the file could be read:\n\t\"" + path("cut.Dgm").string() + "\"\n";
+    for (const std::string &same : {path("cut.Dgm").string(), path("./cut.Dgm").string()}) {
+        const TRun run = korva({"save", path("cut").string(), same});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.rfind(warning, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.find("korva: ")),
+                  "korva: " + path("cut.Dgm").string()
+                      + " was read only in part; saving it over itself would lose the rest "
+                        "(--accept-partial saves what was read)\n");
+        EXPECT_EQ(Slurp(path("cut.Dgm")), cut);
+        EXPECT_FALSE(fs::exists(path("~Backup of last saved files~")));
+    }
+
+    // Neither does any other command that saves what it opened.
+    const TRun cycle = korva(
+        {"cycle", path("cut.Dgm").string(), "--set", "80", "--out", path("cut.Dgm").string()});
+    EXPECT_EQ(cycle.exitCode, 1);
+    EXPECT_NE(cycle.err.find(" was read only in part; saving it over itself would lose the rest"),
+              std::string::npos)
+        << cycle.err;
+    EXPECT_EQ(Slurp(path("cut.Dgm")), cut);
+
+    // Saved elsewhere, or over itself when accepted, it is what could be read.
+    TRun run = korva({"save", path("cut.Dgm").string(), path("other.Dgm").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string read = Slurp(path("other.Dgm"));
+    EXPECT_LT(read.size(), cut.size());
+    run = korva({"save", path("cut.Dgm").string(), path("cut.Dgm").string(), "--accept-partial"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Slurp(path("cut.Dgm")), read);
+    EXPECT_EQ(Slurp(path("~Backup of last saved files~/cut.Dgm")), cut);
+}
+
 TEST_F(KorvaCliTest, PrefsShowsWhatTheUserStoredUnlessToldToUseDefaults)
 {
     TPreferences stored;

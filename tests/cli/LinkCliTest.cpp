@@ -81,7 +81,7 @@ TEST_F(LinkCliTest, WithoutAModeNothingIsWritten)
     writeCrossing("In.Dgm");
     const TRun run = korva(
         {"--default-prefs", "link", path("In.Dgm").string(), "--out", path("Out.Dgm").string()});
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(path("Out.Dgm")));
 }
 

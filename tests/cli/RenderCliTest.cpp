@@ -225,6 +225,59 @@ TEST_F(RenderCliTest, RenderReplacesAnOldFileWhole)
     EXPECT_EQ(files(), std::vector<std::string> {"main.svg"});
 }
 
+TEST_F(RenderCliTest, GeometryThatCannotBeWrittenLeavesEveryOutputAsItWas)
+{
+    std::ofstream(path("main.png")) << "old picture";
+    for (const char *artery : {"1", "all"}) {
+        SCOPED_TRACE(artery);
+        const TRun run = render({Example("Crossing Arteries.Dgm"), "--artery", artery, "--out",
+                                 path("main.png").string(), "--geometry",
+                                 path("missing/geometry.json").string()});
+        ExpectOneLineError(run);
+        EXPECT_EQ(
+            run.err.rfind("korva render: cannot write " + path("missing/geometry").string(), 0), 0u)
+            << run.err;
+        EXPECT_EQ(Slurp(path("main.png")), "old picture");
+        EXPECT_EQ(files(), std::vector<std::string> {"main.png"});
+    }
+}
+
+TEST_F(RenderCliTest, TheDiagramFileItselfIsNeverAnOutput)
+{
+    const std::string example = Slurp(Example("Main Street.Dgm"));
+    std::ofstream(path("main.Dgm"), std::ios::binary) << example;
+    std::ofstream(path("main.svg"), std::ios::binary) << example; // a diagram file named .svg
+    struct Case
+    {
+        std::string input;
+        std::vector<std::string> options;
+        std::string overwritten;
+    };
+    const Case cases[] = {
+        {path("main.Dgm").string(),
+         {"--out", path("main.png").string(), "--geometry", path("main.Dgm").string()},
+         path("main.Dgm").string()},
+        {path("main.svg").string(),
+         {"--out", path("main.svg").string()},
+         path("main.svg").string()},
+        {path("main").string(),
+         {"--out", path("x.png").string(), "--geometry", path("./main.Dgm").string()},
+         path("./main.Dgm").string()},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {c.input};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const TRun run = render(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err,
+                  "korva render: the output would write over the diagram file itself: "
+                      + c.overwritten + "\n");
+        EXPECT_EQ(Slurp(path("main.Dgm")), example);
+        EXPECT_EQ(Slurp(path("main.svg")), example);
+        EXPECT_EQ(files(), (std::vector<std::string> {"main.Dgm", "main.svg"}));
+    }
+}
+
 TEST_F(RenderCliTest, HelpNamesTheOptions)
 {
     const TRun run = render({"--help"});

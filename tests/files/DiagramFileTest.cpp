@@ -4,14 +4,42 @@
 #include "files/Backup.h"
 #include "support/SampleNetwork.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace korva::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A disk that fills up: while it lives, no file this process writes grows
+// beyond the given size (the write fails with EFBIG instead of a signal).
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before {};
+    void (*m_signal)(int) = nullptr;
+};
 
 class DiagramFileTest : public ::testing::Test
 {
@@ -76,6 +104,7 @@ TEST_F(DiagramFileTest, FailuresAreToldAndLeaveTheOpenDocumentAlone)
     tooNew.resize(200, 0);
     WriteFile(path("new.Dgm"), tooNew);
     WriteFile(path("notes.txt"), {'h', 'e', 'l', 'l', 'o'});
+    fs::create_directories(path("Folder.Dgm"));
 
     struct Case
     {
@@ -89,6 +118,9 @@ TEST_F(DiagramFileTest, FailuresAreToldAndLeaveTheOpenDocumentAlone)
          "Diagram file version not supported:\r\t\"" + path("new.Dgm").string() + "\""},
         {path("notes.txt"),
          "File has an unrecognized format:\r\t\"" + path("notes.txt").string() + "\""},
+        {m_dir, "This is a folder, not a file:\r\t\"" + m_dir.string() + "\""},
+        {path("Folder"),
+         "This is a folder, not a file:\r\t\"" + path("Folder.Dgm").string() + "\""},
     };
     for (const Case &c : cases) {
         TNetwork network;
@@ -231,6 +263,79 @@ TEST_F(DiagramFileTest, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere)
     for (const auto &entry : fs::directory_iterator(m_dir))
         entries += entry.path().filename().string().find(".saving-") != std::string::npos;
     EXPECT_EQ(entries, 0);
+}
+
+// Names in a folder that a failed write might have left behind.
+std::vector<std::string> Leftovers(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".saving-") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(DiagramFileTest, ABackupThatCannotBeWrittenLeavesThePreviousBackup)
+{
+    TNetwork network;
+    FillSampleNetwork(network);
+    const std::vector<std::uint8_t> current = Written(network, 13);
+    WriteFile(path("c.Dgm"), current);
+    fs::create_directories(path(BackupFolderName));
+    const fs::path backup = path(BackupFolderName) / "c.Dgm";
+    const std::vector<std::uint8_t> previous = {5, 4, 3, 2, 1};
+    WriteFile(backup, previous);
+    fs::last_write_time(backup, fs::last_write_time(path("c.Dgm")) - std::chrono::hours(1));
+
+    TSaveResult result;
+    {
+        const TFileSizeLimit full(current.size() / 2);
+        result = SaveDiagramFile(path("c.Dgm"), network, 13, prompter);
+    }
+    EXPECT_FALSE(result.Saved);
+    EXPECT_TRUE(result.BackupPath.empty());
+    EXPECT_EQ(ReadFile(backup), previous);
+    EXPECT_EQ(ReadFile(path("c.Dgm")), current);
+    EXPECT_TRUE(Leftovers(path(BackupFolderName)).empty());
+    EXPECT_TRUE(Leftovers(m_dir).empty());
+}
+
+TEST_F(DiagramFileTest, ANewFileThatCannotBeWrittenLeavesTheOldOneWithItsBackup)
+{
+    // Version 11 is shorter than 13: its backup fits where the new file does not.
+    TNetwork network;
+    FillSampleNetwork(network);
+    const std::vector<std::uint8_t> older = Written(network, 11);
+    const std::vector<std::uint8_t> newer = Written(network, 13);
+    ASSERT_LT(older.size(), newer.size());
+    WriteFile(path("d.Dgm"), older);
+
+    TSaveResult result;
+    {
+        const TFileSizeLimit full(older.size());
+        result = SaveDiagramFile(path("d.Dgm"), network, 13, prompter);
+    }
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, std::strerror(EFBIG));
+    EXPECT_EQ(ReadFile(path("d.Dgm")), older);
+    EXPECT_EQ(ReadFile(path(BackupFolderName) / "d.Dgm"), older);
+    EXPECT_TRUE(Leftovers(m_dir).empty());
+
+    // With room again the same save goes through.
+    ASSERT_TRUE(SaveDiagramFile(path("d.Dgm"), network, 13, prompter).Saved);
+    EXPECT_EQ(ReadFile(path("d.Dgm")), newer);
+}
+
+TEST_F(DiagramFileTest, SavingOverAFolderSaysSo)
+{
+    TNetwork network;
+    FillSampleNetwork(network);
+    fs::create_directories(path("Folder.Dgm"));
+    const TSaveResult result = SaveDiagramFile(path("Folder.Dgm"), network, 13, prompter);
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(result.Error, "This is a folder, not a file.");
+    EXPECT_FALSE(fs::exists(path(BackupFolderName)));
+    EXPECT_TRUE(fs::is_empty(path("Folder.Dgm")));
 }
 
 TEST_F(DiagramFileTest, MergeByNameAppendsTheArteries)

@@ -41,6 +41,9 @@ TEST(PlacementText, WindowsBeyondTheScreenComeBack)
               (TPlacement {1599, 899, 300, 200, 0}));
     EXPECT_EQ(KeepOnScreen({-50, -50, 300, 200, 0}, 1600, 900),
               (TPlacement {-50, -50, 300, 200, 0}));
+    // Sizes near the end of int do not overflow on the way to three quarters.
+    EXPECT_EQ(KeepOnScreen({2147483647, 2147483647, 0, 0, 0}, 2000000000, -2147483647 - 1),
+              (TPlacement {1500000000, -1610612736, 0, 0, 0}));
 }
 
 } // namespace

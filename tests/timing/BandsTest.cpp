@@ -1056,5 +1056,82 @@ TEST_F(BandsTest, AllBandsCoverEveryArteryKindAndDirection)
     ExpectBands(Result(s2, 1, OrdinaryBand).Bands, {{10, 50, 100, true}});
 }
 
+// ---------------------------------------------------------------------------
+// Values no real timing has
+
+// A damaged file may hold any value; the walk still ends with a bounded band
+// set at every intersection, and the stored parameters stay as they were.
+TEST_F(BandsTest, ValuesFarBeyondTheCycleGiveBoundedBandSets)
+{
+    struct Case
+    {
+        const char *what;
+        float width;
+        float offset;
+        float clearanceLostTime;
+    };
+    const Case cases[] = {
+        {"band width 1e27", 1e27f, 0.0f, 0.0f},
+        {"clearance lost time -1000 s", 40.0f, 0.0f, -1000.0f},
+        {"band offset 1e30 percent", 40.0f, 1e30f, 0.0f},
+        {"everything at once", 3e38f, -1e30f, -3e38f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        network = TNetwork {};
+        network.Parameters.CycleLength = 100.0f;
+        artery = &network.appendArtery(std::make_unique<TDiagramArterial>());
+        for (int i = 0; i < 12; ++i) {
+            IntersectionLink &x = Add(static_cast<float>(i * 7 % 100), i ? Feet(13.0f) : 0.0f);
+            Mv(x, 0, MvThrough).ClearanceLostTime = c.clearanceLostTime;
+            Set(x, 0, 0, i % 3 ? BAClip : BATaper);
+        }
+        IntersectionLink &first = *artery->intersections().front();
+        Set(first, 0, 0, BAStart, c.offset, c.width);
+        for (bool oneBand : {true, false}) {
+            layout.ShowOneBandOnly = oneBand;
+            for (int kind : {OrdinaryBand, AllClippedBand}) {
+                Compute(0, kind);
+                for (const auto &x : artery->intersections())
+                    EXPECT_LE(Result(*x, 0, kind).Bands.size(), MaxBandsPerSet);
+            }
+        }
+        EXPECT_EQ(first.Bands[0][0].BandWidth, c.width);
+        EXPECT_EQ(first.Bands[0][0].BandOffset, c.offset);
+    }
+}
+
+// A band offset thousands of cycles away is brought back to the same
+// repetition as the offset within the cycle: 300,020 percent is 3,000 cycles
+// and 20 s; 20..50 with 10 s to go is moved back to -80.
+TEST_F(BandsTest, ABandStartThousandsOfCyclesAwayFindsItsEarliestRepetition)
+{
+    layout.ShowOneBandOnly = false;
+    IntersectionLink &a = Add(0.0f, 123.0f);
+    Add(0.0f, Feet(10.0f));
+    for (float offset : {20.0f, 300020.0f}) {
+        SCOPED_TRACE(offset);
+        Set(a, 0, 0, BAStart, offset, 30.0f);
+        Compute(0);
+        ExpectBands(Result(a, 0).Bands, {{30, -80, 100, true}});
+    }
+}
+
+// Kept as one band, a band started 3,000 cycles later arrives 3,000 cycles
+// later and is cut by the greens there just as the early one: a at 20..50
+// arrives at b 30..60, b's green 40..90 lets 40..60 through.
+TEST_F(BandsTest, ABandArrivingThousandsOfCyclesLaterIsCutAlike)
+{
+    IntersectionLink &a = Add(0.0f, 123.0f);
+    IntersectionLink &b = Add(40.0f, Feet(10.0f));
+    Set(b, 0, 0, BATaper);
+    for (float cycles : {0.0f, 3000.0f}) {
+        SCOPED_TRACE(cycles);
+        Set(a, 0, 0, BAStart, 20.0f + 100.0f * cycles, 30.0f);
+        EXPECT_NEAR(Compute(0), 10.0, 0.1);
+        ExpectBands(Result(b, 0).Bands, {{20, 40 + 100.0 * cycles, 100, false}});
+    }
+}
+
 } // namespace
 } // namespace korva::test
