@@ -15,6 +15,7 @@
 #include "timing/PlatoonFlows.h"
 #include "views/DiagramPainter.h"
 #include "views/DiagramStyle.h"
+#include "views/FlowBrushes.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -136,7 +137,7 @@ void Build(TBenchArtery &b, int diagramType)
         }
     }
     b.Artery->ArterialParms.ShowFlowCycle = {SfAlternating, SfAlternating, 1, 1};
-    b.Prefs.Layout.SolidFlowFills = 1; // dot patterns
+    b.Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
     RecomputeVerticalScale(b.Network, *b.Artery, b.Prefs);
     RecomputeHorizontalScale(*b.Artery, b.Prefs, TextWidthInches);
 }

@@ -4,6 +4,7 @@
 #include "cli/GeometryJson.h"
 #include "files/DiagramFile.h"
 #include "views/DiagramExport.h"
+#include "views/FlowBrushes.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -159,7 +160,8 @@ private:
             artery.DiagramParms.DiagramType = DiagramTypeNames.at(m_options.Type);
         TPreferences prefs = m_context.prefs();
         if (!m_options.FlowFills.empty())
-            prefs.Layout.SolidFlowFills = m_options.FlowFills == "patterns" ? 1 : 0;
+            prefs.Layout.SolidFlowFills =
+                m_options.FlowFills == "patterns" ? FlowFillsPatterns : FlowFillsSolid;
         const TDiagramExportResult result =
             ExportDiagram(QString::fromStdString(staged.stage(out).string()), format, options,
                           artery, network, prefs);

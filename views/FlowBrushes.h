@@ -15,7 +15,8 @@ inline constexpr int FlowClassCount = 6; // class 0 (not drawn) to 5
 inline constexpr int ColorFlowClass0 = 10; // class k takes colour 10 + k
 inline constexpr int ColorThroughQueue = 16; // then left-turn and right-turn queues
 
-enum SolidFlowFillsIndex : std::uint8_t { FlowFillsSolid = 0, FlowFillsPatterns = 1 };
+// The stored choice: dot patterns first, as the preferences list them.
+enum SolidFlowFillsIndex : std::uint8_t { FlowFillsPatterns = 0, FlowFillsSolid = 1 };
 
 // The dots of class k (1..5) in a cell of size x size pixels.
 QImage FlowPatternImage(int flowClass, int size, QColor dots, QColor background);

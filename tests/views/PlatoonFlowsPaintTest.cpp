@@ -10,6 +10,7 @@
 
 #include "PaintFixture.h"
 #include "views/DiagramExport.h"
+#include "views/FlowBrushes.h"
 #include "views/DiagramPaint.h"
 #include "views/PlatoonFlows.h"
 
@@ -41,7 +42,7 @@ protected:
         colors[12] = Class2;
         colors[15] = Class5;
         colors[16] = ThroughQueue;
-        c->Prefs.Layout.SolidFlowFills = 0;
+        c->Prefs.Layout.SolidFlowFills = FlowFillsSolid;
         for (const auto &x : c->Artery->intersections())
             for (int d : {0, 1}) {
                 LaneGroupRecord &through = x->Approaches[static_cast<std::size_t>(d)].LaneGroups[0];
@@ -293,7 +294,7 @@ TEST_F(FlowPaint, PngSvgAndPdfShowTheFlows)
 TEST_F(FlowPaint, DotPatternsGrowDenserWithTheClass)
 {
     volume(1, 0);
-    c->Prefs.Layout.SolidFlowFills = 1;
+    c->Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
     const QImage image = paint();
     // In a block of the class-5 platoon half the pixels are dots, in the
     // class-2 flow fewer.
