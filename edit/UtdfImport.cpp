@@ -267,6 +267,8 @@ private:
         x.X = node.Layout.X;
         x.Y = node.Layout.Y;
         x.IntersectName = intersectionName(artery, x, node);
+        if (artery.ArterialParms.DiagramName.empty())
+            artery.ArterialParms.DiagramName = streetName(artery, x, node);
         const TUtdfTimingPlan *plan = node.findPlan(m_plan);
         if (!plan && !node.Plans.empty())
             plan = &node.Plans.front();
@@ -372,6 +374,22 @@ private:
         if (!node.Layout.Name.empty())
             return Cut60(node.Layout.Name);
         return "Intersection #" + std::to_string(node.IntID);
+    }
+
+    // The name of the street arriving at approach 0 (else 1), with the plan; empty without one.
+    std::string streetName(const TDiagramArterial &artery, const IntersectionLink &x,
+                           const TUtdfIntersection &node) const
+    {
+        for (int a : {0, 1}) {
+            const int c = compassOf(artery, x, a);
+            if (c < 0 || c > 3)
+                continue;
+            const std::string &name
+                = node.Layout.LegNames[OppositeUtdf(node.DirectionMap[c].Direction)];
+            if (!name.empty())
+                return Cut60(name + ", " + m_plan);
+        }
+        return {};
     }
 
     // The offset reference from the plan's reference phases: the UTDF mark (0 found, 1 not).

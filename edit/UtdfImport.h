@@ -14,6 +14,9 @@
 
 namespace korva {
 
+inline constexpr const char *NoLayoutText
+    = "No Layout file specified.\r\nAt present, Korvara requires a Layout file to interpret the "
+      "data from the other UTDF files.";
 inline constexpr const char *NoCommonPlanText
     = "Unable to import UTDF data.\r\nThere are no timing plans common to all intersections in "
       "this set of UTDF files.";

@@ -451,6 +451,16 @@ bool IsCombinedUtdf(std::string_view bytes)
     return first != std::string_view::npos && bytes[first] == '[';
 }
 
+bool HasCombinedSection(std::string_view bytes, const std::string &name)
+{
+    for (std::string_view line : Lines(bytes)) {
+        line = UtdfTrim(line);
+        if (!line.empty() && line.front() == '[' && UtdfSameText(SectionName(line), name))
+            return true;
+    }
+    return false;
+}
+
 std::string UtdfPlanNameOfFile(const std::string &path)
 {
     std::string name = std::filesystem::path(path).stem().string();

@@ -22,6 +22,9 @@ void ReadCombinedUtdf(std::string_view bytes, const std::string &fileName,
                       const std::string &planName, TUtdfExchange &exchange,
                       std::vector<TUtdfWarning> &warnings);
 
+// Whether the combined file has a section of that name (any case).
+bool HasCombinedSection(std::string_view bytes, const std::string &name);
+
 // The plan name a combined file gives its nodes: the file name without folder or
 // extension, commas made semicolons.
 std::string UtdfPlanNameOfFile(const std::string &path);

@@ -41,17 +41,36 @@ private:
     std::vector<TUtdfWarning> &m_warnings;
 };
 
-// The table of a kind in a folder: "Layout.CSV" or "Layout.Dat", any case.
-std::filesystem::path TableInFolder(const std::filesystem::path &folder, const char *word)
+// The file of one of these names in a folder, compared without regard to case.
+std::filesystem::path FileInFolder(const std::filesystem::path &folder,
+                                   const std::vector<std::string> &names)
 {
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        for (const char *extension : {".csv", ".dat"})
-            if (UtdfSameText(name, std::string(word) + extension))
+        for (const std::string &wanted : names)
+            if (UtdfSameText(name, wanted))
                 return entry.path();
     }
     return {};
+}
+
+// The table of a kind in a folder: "Layout.CSV" or "Layout.Dat", any case.
+std::filesystem::path TableInFolder(const std::filesystem::path &folder, const char *word)
+{
+    return FileInFolder(folder, {std::string(word) + ".csv", std::string(word) + ".dat"});
+}
+
+// The other table a table's name leads to, its name in any case.
+std::filesystem::path AutoSetTable(const std::filesystem::path &table, const char *word)
+{
+    const std::filesystem::path name = AutoSetUtdfName(table, word);
+    std::error_code error;
+    if (name.empty() || std::filesystem::exists(name, error))
+        return name;
+    const std::filesystem::path folder = name.has_parent_path() ? name.parent_path() : ".";
+    const std::filesystem::path found = FileInFolder(folder, {name.filename().string()});
+    return found.empty() ? name : found;
 }
 
 std::unique_ptr<TUtdfBasicTable> MakeTable(int kind, TUtdfExchange &exchange)
@@ -105,18 +124,21 @@ TUtdfSourceRead ReadUtdfSource(const std::filesystem::path &source, TUtdfExchang
         read.Files.push_back(source.string());
         ReadCombinedUtdf(text, source.string(), UtdfPlanNameOfFile(source.string()), fresh,
                          read.Warnings);
+        read.HasLayout = HasCombinedSection(text, "Nodes");
         exchange = std::move(fresh);
         return read;
     }
     TWarningPrompter prompter(read.Warnings);
     for (int kind = UtdfTiming; kind <= UtdfVolume; ++kind) {
         const std::filesystem::path path = folder ? TableInFolder(source, UtdfKindWords[kind])
-                                                  : AutoSetUtdfName(source, UtdfKindWords[kind]);
+                                                  : AutoSetTable(source, UtdfKindWords[kind]);
         if (path.empty())
             continue;
         prompter.File = path.string();
-        if (MakeTable(kind, fresh)->ReadFile(path, prompter))
+        if (MakeTable(kind, fresh)->ReadFile(path, prompter)) {
             read.Files.push_back(path.string());
+            read.HasLayout = read.HasLayout || kind == UtdfLayout;
+        }
     }
     if (read.Files.empty() && !folder)
         throw std::runtime_error("The name of \"" + source.string()

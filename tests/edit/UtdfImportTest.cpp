@@ -67,7 +67,7 @@ TEST(BuildNetworkFromUtdf, WalksAStreetThroughAnUnsignalisedNode)
     EXPECT_EQ(result.DanglingLegs, (std::vector<std::string>{"Node #3 connects to missing nodes(s):", "\t#77"}));
     ASSERT_EQ(network.arteries().size(), 1u);
     const TDiagramArterial &artery = *network.arteries()[0];
-    EXPECT_EQ(artery.ArterialParms.DiagramName, "(Unnamed artery), AM");
+    EXPECT_EQ(artery.ArterialParms.DiagramName, "Main St, AM"); // arriving southbound
     EXPECT_EQ(artery.ArterialParms.ForwardDirection, DirNorth);
     ASSERT_EQ(artery.intersections().size(), 3u);
     const IntersectionLink &first = *artery.intersections()[0];
@@ -99,6 +99,7 @@ TEST(BuildNetworkFromUtdf, NamesCrossStreetsAndHourlyVolumes)
     AddNode(exchange, 2, 1000, 0);
     Connect(exchange, 1, E, 2);
     exchange.find(1)->Layout.LegNames[N] = "Oak St";
+    exchange.find(1)->Layout.LegNames[W] = "Elm Rd";
     exchange.CountDuration = 15;
     TUtdfCount count;
     count.Volumes[UtdfT][E] = 100;
@@ -114,6 +115,7 @@ TEST(BuildNetworkFromUtdf, NamesCrossStreetsAndHourlyVolumes)
     EXPECT_EQ(artery.ArterialParms.ForwardDirection, DirEast);
     const IntersectionLink &first = *artery.intersections()[0];
     EXPECT_EQ(first.IntersectName, "Oak St");
+    EXPECT_EQ(artery.ArterialParms.DiagramName, "Elm Rd, AM"); // the street arriving eastbound
     EXPECT_EQ(first.Approaches[0].LaneGroups[LgThrough].Volume, 480);
 }
 
