@@ -115,45 +115,49 @@ void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     const std::string item = text(columnIndex("RecordName"), line);
     if (!KnownLaneItem(item))
         return;
+    const bool controller = UtdfSameText(item, "Controller");
+    const bool parking = UtdfSameText(item, "Parking");
+    const TIntItem *intItem = nullptr;
+    for (const TIntItem &i : IntItems)
+        if (UtdfSameText(item, i.Name))
+            intItem = &i;
+    const TFloatItem *floatItem = nullptr;
+    for (const TFloatItem &f : FloatItems)
+        if (UtdfSameText(item, f.Name))
+            floatItem = &f;
     for (int c = 2; c < static_cast<int>(m_columns.size()); ++c) {
         if (m_columns[c].Position <= 0)
             continue;
         TUtdfLaneGroup &group = node.group(m_columns[c].Movement, m_columns[c].Direction);
         const TUtdfNumber n = number(c, line);
         const auto asInteger = [&] { return UtdfInteger(n, line.substr(0, 75)); };
-        if (UtdfSameText(item, "Controller")) {
+        if (controller) {
             if (asInteger() > 0)
                 node.Controller = asInteger();
-            continue;
-        }
-        if (UtdfSameText(item, "Parking")) {
+        } else if (parking) {
             group.Parking = IsUtdfMissing(n.Value) || n.Value < 0 ? -1 : asInteger();
-            continue;
-        }
-        int slot = 0;
-        if (auto *phases = PhaseSlot(group, item, slot)) {
-            (*phases)[slot] = UtdfByte(asInteger());
-            continue;
-        }
-        for (const TIntItem &i : IntItems)
-            if (UtdfSameText(item, i.Name)) {
-                group.*i.Field = asInteger();
-                if (i.Mark)
-                    SetMark(group, i.Mark, n.Marked);
+        } else if (intItem) {
+            group.*intItem->Field = asInteger();
+            if (intItem->Mark)
+                SetMark(group, intItem->Mark, n.Marked);
+        } else if (floatItem) {
+            if (IsUtdfMissing(n.Value))
+                continue;
+            double v = n.Value;
+            const bool meters
+                = Units == TUnits::Meters || (Units == TUnits::ByDecimalPoint && n.Decimal);
+            if (floatItem->Distance && meters) {
+                v *= FeetPerMeter;
+                MetricRead = true;
             }
-        for (const TFloatItem &f : FloatItems)
-            if (UtdfSameText(item, f.Name) && !IsUtdfMissing(n.Value)) {
-                double v = n.Value;
-                const bool meters = Units == TUnits::Meters
-                    || (Units == TUnits::ByDecimalPoint && n.Decimal);
-                if (f.Distance && meters) {
-                    v *= FeetPerMeter;
-                    MetricRead = true;
-                }
-                group.*f.Field = static_cast<float>(v);
-                if (f.Mark)
-                    SetMark(group, f.Mark, n.Marked);
-            }
+            group.*floatItem->Field = static_cast<float>(v);
+            if (floatItem->Mark)
+                SetMark(group, floatItem->Mark, n.Marked);
+        } else {
+            int slot = 0;
+            if (auto *phases = PhaseSlot(group, item, slot))
+                (*phases)[slot] = UtdfByte(asInteger());
+        }
     }
 }
 

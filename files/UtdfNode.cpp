@@ -14,7 +14,7 @@ std::string UtdfLaneColumnName(int direction, int movement)
     return name + UtdfMovementNames[movement];
 }
 
-bool UtdfSameText(const std::string &a, const std::string &b)
+bool UtdfSameText(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva {
@@ -149,6 +150,6 @@ public:
     bool hasOnlyEmptyPhases() const;
 };
 
-bool UtdfSameText(const std::string &a, const std::string &b); // case-insensitive
+bool UtdfSameText(std::string_view a, std::string_view b); // case-insensitive
 
 } // namespace korva

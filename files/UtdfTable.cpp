@@ -171,7 +171,7 @@ void TUtdfBasicTable::addLaneColumns()
 int TUtdfBasicTable::columnIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < m_columns.size(); ++i)
-        if (UtdfSameText(m_columns[i].Name, std::string(name)))
+        if (UtdfSameText(m_columns[i].Name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -252,7 +252,19 @@ void TUtdfBasicTable::absentFrom(int firstColumn)
 std::optional<std::string_view> TUtdfBasicTable::rawField(int column, std::string_view line) const
 {
     const TUtdfColumn &c = m_columns[column];
-    return m_fixedWidth ? UtdfFixedField(line, c.Position, c.Width) : UtdfCsvField(line, c.Position);
+    if (m_fixedWidth)
+        return UtdfFixedField(line, c.Position, c.Width);
+    // The fields of a line are found once for all its columns.
+    if (line.data() != m_splitLine.data() || line.size() != m_splitLine.size()) {
+        m_splitLine = line;
+        m_splitFields.assign(1, 0);
+        for (std::size_t comma = line.find(','); comma != std::string_view::npos;
+             comma = line.find(',', comma + 1))
+            m_splitFields.push_back(comma + 1);
+    }
+    if (c.Position <= 0 || static_cast<std::size_t>(c.Position) > m_splitFields.size())
+        return std::nullopt;
+    return UtdfCsvField(line.substr(m_splitFields[c.Position - 1]), 1);
 }
 
 std::string TUtdfBasicTable::text(int column, std::string_view line) const

@@ -109,6 +109,8 @@ protected:
 
 private:
     std::optional<std::string_view> rawField(int column, std::string_view line) const;
+    mutable std::string_view m_splitLine;
+    mutable std::vector<std::size_t> m_splitFields; // where each field starts
 };
 
 bool IsUtdfFixedWidthName(const std::filesystem::path &path);
