@@ -4,6 +4,7 @@
 #include "model/Text1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -389,6 +390,9 @@ private:
         if (!phases)
             return result;
         const int id = phases->column("INTID"), item = phases->column("RECORDNAME");
+        std::array<int, 32> phaseColumns {};
+        for (int p = 1; p <= 32; ++p)
+            phaseColumns[p - 1] = phases->column("D" + std::to_string(p));
         for (std::size_t r = 0; r < phases->Rows.size(); ++r) {
             const std::string what(field(phases->Rows[r], item));
             const bool start = UtdfSameText(what, "Start"), end = UtdfSameText(what, "End");
@@ -396,7 +400,7 @@ private:
                 continue;
             const std::int32_t n = integer(*phases, r, id);
             for (int p = 1; p <= 32; ++p) {
-                const int column = phases->column("D" + std::to_string(p));
+                const int column = phaseColumns[p - 1];
                 if (column == 0)
                     continue;
                 const double v = number(*phases, r, column);

@@ -132,16 +132,16 @@ std::optional<std::string_view> UtdfFixedField(std::string_view line, int positi
 TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText)
 {
     TUtdfNumber number;
-    std::string text;
-    text.reserve(field.size());
-    for (char c : field) {
-        if (c == '*')
-            number.Marked = true;
-        else
-            text += c;
+    std::string unmarked; // only built when the field has a "*"
+    if (field.find('*') != std::string_view::npos) {
+        number.Marked = true;
+        for (char c : field)
+            if (c != '*')
+                unmarked += c;
+        field = unmarked;
     }
-    number.Decimal = text.find('.') != std::string::npos;
-    std::string_view digits = UtdfTrim(text);
+    number.Decimal = field.find('.') != std::string_view::npos;
+    std::string_view digits = UtdfTrim(field);
     if (digits.empty())
         return number;
     if (digits.front() == '+')
