@@ -64,8 +64,7 @@ void FillGrid(TUtdfExchange &exchange)
     }
 }
 
-template<class TTable>
-void ReadTable(benchmark::State &state)
+template<class TTable> void ReadTable(benchmark::State &state)
 {
     const bool fixedWidth = state.range(0) != 0;
     TUtdfExchange source;

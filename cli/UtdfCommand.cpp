@@ -188,28 +188,32 @@ void Guarded(TCliContext &context, const std::function<void()> &run)
 void AddUtdfCommand(CLI::App &app, TCliContext &context)
 {
     CLI::App *utdf = app.add_subcommand(
-        "utdf", "Read UTDF data: a combined UTDF file, one of the UTDF tables (the others "
-                "found by their names), or a folder holding the tables.");
+        "utdf",
+        "Read UTDF data: a combined UTDF file, one of the UTDF tables (the others "
+        "found by their names), or a folder holding the tables.");
     utdf->require_subcommand(1);
     auto source = std::make_shared<std::string>();
     CLI::App *plans = utdf->add_subcommand(
-        "plans", "Print the timing plans of the UTDF data as JSON: the plans common to all "
-                 "signalised nodes first, each with its node count and network cycle length.");
+        "plans",
+        "Print the timing plans of the UTDF data as JSON: the plans common to all "
+        "signalised nodes first, each with its node count and network cycle length.");
     plans->add_option("SOURCE", *source, "Combined UTDF file, UTDF table or folder")->required();
     plans->callback([source, &context] {
         Guarded(context, [&] {
             TUtdfExchange exchange;
             const TUtdfSourceRead read = ReadUtdfSource(*source, exchange);
-            std::cout << PlansJson(exchange, read).dump(2, ' ', false, Json::error_handler_t::replace)
-                      << '\n';
+            std::cout
+                << PlansJson(exchange, read).dump(2, ' ', false, Json::error_handler_t::replace)
+                << '\n';
         });
     });
 
     auto options = std::make_shared<TImportOptions>();
     CLI::App *import = utdf->add_subcommand(
-        "import", "Build a diagram file from UTDF data: one artery per street with two or more "
-                  "signalised nodes, timed by one of the plans all nodes share; prints what was "
-                  "built as JSON.");
+        "import",
+        "Build a diagram file from UTDF data: one artery per street with two or more "
+        "signalised nodes, timed by one of the plans all nodes share; prints what was "
+        "built as JSON.");
     import->add_option("SOURCE", options->Source, "Combined UTDF file, UTDF table or folder")
         ->required();
     import->add_option("--out", options->Out, "The diagram file to write")->required();
@@ -218,7 +222,10 @@ void AddUtdfCommand(CLI::App &app, TCliContext &context)
     import->add_option("--from", options->From,
                        "Use volume counts from this date and time (YYYY-MM-DD hh:mm)");
     import->add_option("--to", options->To, "Use volume counts up to this date and time");
-    import->callback([options, &context] { Guarded(context, [&] { RunImport(*options, context); }); });
+    import->callback([options, &context] { Guarded(context, [&] { RunImport(*options, context);
+});
+} // namespace korva
+);
 }
 
 } // namespace korva

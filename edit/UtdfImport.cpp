@@ -46,8 +46,7 @@ public:
         , m_exchange(exchange)
         , m_plan(plan)
         , m_prefs(prefs)
-    {
-    }
+    { }
 
     int build()
     {
@@ -73,8 +72,8 @@ private:
         const int leg = OppositeUtdf(x.DirectionMap[OppositeCompass(t)].Direction);
         if (x.Layout.LegDistances[leg] > 0)
             return x.Layout.LegDistances[leg];
-        return static_cast<float>(std::hypot(double(y.Layout.X) - x.Layout.X,
-                                             double(y.Layout.Y) - x.Layout.Y));
+        return static_cast<float>(
+            std::hypot(double(y.Layout.X) - x.Layout.X, double(y.Layout.Y) - x.Layout.Y));
     }
 
     // The compass direction at y of the traffic arriving from x (the street may bend).
@@ -152,9 +151,10 @@ private:
         int position = 1;
         std::array<int, 4> directions {};
         for (const TStop &stop : stops) {
-            artery.ArterialParms.ForwardDirection = static_cast<std::uint8_t>(DirNorth + stop.Direction);
-            IntersectionLink &x
-                = artery.appendIntersection(NewIntersection(m_network, artery, position++, m_prefs));
+            artery.ArterialParms.ForwardDirection =
+                static_cast<std::uint8_t>(DirNorth + stop.Direction);
+            IntersectionLink &x =
+                artery.appendIntersection(NewIntersection(m_network, artery, position++, m_prefs));
             x.ForwardDirection = static_cast<std::uint8_t>(DirNorth + stop.Direction);
             x.Distance = stop.Distance;
             ++directions[stop.Direction];
@@ -188,7 +188,8 @@ private:
         }
         if (records == 0 || m_exchange.CountDuration <= 0)
             return 0;
-        return static_cast<int>(std::lround(sum * 60.0 / (double(records) * m_exchange.CountDuration)));
+        return static_cast<int>(
+            std::lround(sum * 60.0 / (double(records) * m_exchange.CountDuration)));
     }
 
     // A movement's phase from a lane group, slot 1.
@@ -285,7 +286,10 @@ private:
         if (!plan)
             return;
         const float ratio = cycle > 0 ? cycle / m_network.Parameters.CycleLength : 1.0f;
-        x.AdjustedCycle = IsUtdfMissing(cycle) ? AcFull : ratio <= 0.75f ? AcHalf : ratio >= 1.5f ? AcDouble : AcFull;
+        x.AdjustedCycle = IsUtdfMissing(cycle) ? AcFull
+            : ratio <= 0.75f                   ? AcHalf
+            : ratio >= 1.5f                    ? AcDouble
+                                               : AcFull;
         const float effective = EffectiveCycle(m_network, x);
         for (ApproachRecord &approach : x.Approaches)
             for (int m : {MvThrough, MvLeft}) {
@@ -333,16 +337,17 @@ private:
         approach.LaneGroups[LgLeftTurn].LanesShared = (through.Shared & 1) != 0;
         approach.LaneGroups[LgRightTurn].LanesShared = (through.Shared & 2) != 0;
         if (a < 2)
-            approach.DownStreamCapacity = Clamp16(double(approach.LaneGroups[LgThrough].IdealSatFlow)
-                                                  * approach.LaneGroups[LgThrough].NumOfLanes);
+            approach.DownStreamCapacity =
+                Clamp16(double(approach.LaneGroups[LgThrough].IdealSatFlow)
+                        * approach.LaneGroups[LgThrough].NumOfLanes);
         if (through.Speed > 0)
             approach.Speed = through.Speed;
         const auto protectedBy = [](const TUtdfLaneGroup &g, int q) {
             return q != 0 && std::find(g.Phases.begin(), g.Phases.end(), q) != g.Phases.end();
         };
         approach.PermittedLeft = protectedBy(through, left.PermPhases[0]);
-        approach.RightTurnOnRed = right.SatFlowRTOR >= 1 || protectedBy(through, right.PermPhases[0])
-            || protectedBy(left, right.PermPhases[0]);
+        approach.RightTurnOnRed = right.SatFlowRTOR >= 1
+            || protectedBy(through, right.PermPhases[0]) || protectedBy(left, right.PermPhases[0]);
         MovementRecord &throughMovement = approach.Movements[MvThrough];
         MovementRecord &leftMovement = approach.Movements[MvLeft];
         setClearances(throughMovement, node, phaseOf(node, entry.Through, u));
@@ -359,18 +364,23 @@ private:
         leftMovement.Split = splitSeconds(node, *plan, left) * 100.0f / plan->CycleLength;
     }
 
+    // The name of the leg from which approach a arrives; empty without one.
+    const std::string &arrivingLegName(const TDiagramArterial &artery, const IntersectionLink &x,
+                                       const TUtdfIntersection &node, int a) const
+    {
+        static const std::string none;
+        const int c = compassOf(artery, x, a);
+        if (c < 0 || c > 3)
+            return none;
+        return node.Layout.LegNames[OppositeUtdf(node.DirectionMap[c].Direction)];
+    }
+
     std::string intersectionName(const TDiagramArterial &artery, const IntersectionLink &x,
                                  const TUtdfIntersection &node) const
     {
-        for (int a : {2, 3}) {
-            const int c = compassOf(artery, x, a);
-            if (c < 0 || c > 3)
-                continue;
-            const std::string &name
-                = node.Layout.LegNames[OppositeUtdf(node.DirectionMap[c].Direction)];
-            if (!name.empty())
+        for (int a : {2, 3})
+            if (const std::string &name = arrivingLegName(artery, x, node, a); !name.empty())
                 return Cut60(name);
-        }
         if (!node.Layout.Name.empty())
             return Cut60(node.Layout.Name);
         return "Intersection #" + std::to_string(node.IntID);
@@ -380,15 +390,9 @@ private:
     std::string streetName(const TDiagramArterial &artery, const IntersectionLink &x,
                            const TUtdfIntersection &node) const
     {
-        for (int a : {0, 1}) {
-            const int c = compassOf(artery, x, a);
-            if (c < 0 || c > 3)
-                continue;
-            const std::string &name
-                = node.Layout.LegNames[OppositeUtdf(node.DirectionMap[c].Direction)];
-            if (!name.empty())
+        for (int a : {0, 1})
+            if (const std::string &name = arrivingLegName(artery, x, node, a); !name.empty())
                 return Cut60(name + ", " + m_plan);
-        }
         return {};
     }
 

@@ -14,14 +14,14 @@
 
 namespace korva {
 
-inline constexpr const char *NoLayoutText
-    = "No Layout file specified.\r\nAt present, Korvara requires a Layout file to interpret the "
-      "data from the other UTDF files.";
-inline constexpr const char *NoCommonPlanText
-    = "Unable to import UTDF data.\r\nThere are no timing plans common to all intersections in "
-      "this set of UTDF files.";
-inline constexpr const char *NoArteryText
-    = "Unable to import UTDF data.\r\nNo street of these UTDF files has two signalised nodes.";
+inline constexpr const char *NoLayoutText =
+    "No Layout file specified.\r\nAt present, Korvara requires a Layout file to interpret the "
+    "data from the other UTDF files.";
+inline constexpr const char *NoCommonPlanText =
+    "Unable to import UTDF data.\r\nThere are no timing plans common to all intersections in "
+    "this set of UTDF files.";
+inline constexpr const char *NoArteryText =
+    "Unable to import UTDF data.\r\nNo street of these UTDF files has two signalised nodes.";
 
 struct TUtdfBuildResult
 {

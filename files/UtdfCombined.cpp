@@ -13,9 +13,6 @@ namespace korva {
 
 namespace {
 
-constexpr double FeetPerMeter = 1.0 / 0.3048;
-constexpr double KmPerMile = 1.609344;
-
 struct TSection
 {
     std::string Name;
@@ -37,7 +34,11 @@ bool ValidUtf8(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = text[i];
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        const int extra = c < 0x80 ? 0
+            : (c >> 5) == 6        ? 1
+            : (c >> 4) == 14       ? 2
+            : (c >> 3) == 30       ? 3
+                                   : -1;
         if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
             return false;
         for (int k = 1; k <= extra; ++k)
@@ -54,23 +55,6 @@ std::string Decode(std::string_view bytes)
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     return ValidUtf8(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes);
-}
-
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 bool EmptyLine(std::string_view line)
@@ -108,8 +92,7 @@ std::vector<TSection> SplitSections(const std::vector<std::string_view> &lines)
                 section.Columns.emplace_back(UtdfTrim(*field));
             }
             ++at;
-            while (at < lines.size() && !EmptyLine(lines[at])
-                   && UtdfTrim(lines[at]).front() != '[')
+            while (at < lines.size() && !EmptyLine(lines[at]) && UtdfTrim(lines[at]).front() != '[')
                 section.Rows.emplace_back(lines[at++]);
         }
         sections.push_back(std::move(section));
@@ -125,8 +108,7 @@ public:
         : m_fileName(fileName)
         , m_exchange(exchange)
         , m_warnings(warnings)
-    {
-    }
+    { }
 
     void read(const std::vector<TSection> &sections, const std::string &planName)
     {
@@ -179,14 +161,15 @@ private:
     double number(const TSection &section, std::size_t row, int column, bool *marked = nullptr)
     {
         try {
-            const TUtdfNumber n = ParseUtdfNumber(field(section.Rows[row], column),
-                                                  field(section.Rows[row], column));
+            const TUtdfNumber n =
+                ParseUtdfNumber(field(section.Rows[row], column), field(section.Rows[row], column));
             if (marked)
                 *marked = n.Marked;
             return n.Value;
         } catch (EColumnInvalid &) {
             fail(section, rowLine(section, row), section.Columns[column - 1],
-                 "Invalid character \"" + std::string(field(section.Rows[row], column).substr(0, 75))
+                 "Invalid character \""
+                     + std::string(field(section.Rows[row], column).substr(0, 75))
                      + "\". Cannot convert to number.");
         }
     }
@@ -198,7 +181,8 @@ private:
             return 0;
         if (std::abs(v) > 2147483647.0)
             fail(section, rowLine(section, row), section.Columns[column - 1],
-                 "Invalid character \"" + std::string(field(section.Rows[row], column).substr(0, 75))
+                 "Invalid character \""
+                     + std::string(field(section.Rows[row], column).substr(0, 75))
                      + "\". Cannot convert to number.");
         return static_cast<std::int32_t>(std::lround(v));
     }
@@ -208,8 +192,8 @@ private:
         return section.HeaderLine + 1 + static_cast<int>(row);
     }
 
-    double length(double v) const { return m_metric ? v * FeetPerMeter : v; }
-    double speed(double v) const { return m_metric ? v / KmPerMile : v; }
+    double length(double v) const { return m_metric ? v * UtdfFeetPerMeter : v; }
+    double speed(double v) const { return m_metric ? v / UtdfKmPerMile : v; }
 
     void readNetwork(const TSection &section)
     {
@@ -289,13 +273,13 @@ private:
         }
     }
 
-    template<class TTable>
-    void readTable(const TSection &section)
+    template<class TTable> void readTable(const TSection &section)
     {
         requireIntId(section);
         TTable table(m_exchange);
         if constexpr (std::is_same_v<TTable, TUtdfLanesTable>)
-            table.Units = m_metric ? TUtdfLanesTable::TUnits::Meters : TUtdfLanesTable::TUnits::Feet;
+            table.Units =
+                m_metric ? TUtdfLanesTable::TUnits::Meters : TUtdfLanesTable::TUnits::Feet;
         std::string text = section.Header + "\n";
         for (const std::string &row : section.Rows)
             text += row + "\n";
@@ -338,7 +322,8 @@ private:
             plan.Offset = static_cast<float>(value("offset"));
             plan.Clearance = 0;
             const double r = value("reference phase");
-            const int reference = IsUtdfMissing(r) ? 0 : static_cast<int>(std::clamp(r, 0.0, 9999.0));
+            const int reference =
+                IsUtdfMissing(r) ? 0 : static_cast<int>(std::clamp(r, 0.0, 9999.0));
             const int first = reference >= 100 ? reference / 100 : reference;
             const int second = reference >= 100 ? reference % 100 : 0;
             plan.ReferencePhases = {UtdfByte(first), UtdfByte(second), 0, 0};
@@ -362,11 +347,10 @@ private:
                 break;
             default:
                 plan.ReferenceType = 0;
-                m_warnings.push_back({m_fileName, rowLine(section, rows.at("referenced to")),
-                                      section.Name, "DATA",
-                                      "Node #" + std::to_string(n) + ": reference \""
-                                          + std::to_string(referencedTo)
-                                          + "\" is read as the start of green."});
+                m_warnings.push_back(
+                    {m_fileName, rowLine(section, rows.at("referenced to")), section.Name, "DATA",
+                     "Node #" + std::to_string(n) + ": reference \"" + std::to_string(referencedTo)
+                         + "\" is read as the start of green."});
             }
             fillSplits(plan, node, phaseTimes.count(n) ? &phaseTimes.at(n) : nullptr);
             node.Plans.push_back(std::move(plan));
@@ -457,7 +441,7 @@ bool IsCombinedUtdf(std::string_view bytes)
 
 bool HasCombinedSection(std::string_view bytes, const std::string &name)
 {
-    for (std::string_view line : Lines(bytes)) {
+    for (std::string_view line : SplitUtdfLines(bytes)) {
         line = UtdfTrim(line);
         if (!line.empty() && line.front() == '[' && UtdfSameText(SectionName(line), name))
             return true;
@@ -477,7 +461,7 @@ void ReadCombinedUtdf(std::string_view bytes, const std::string &fileName,
                       std::vector<TUtdfWarning> &warnings)
 {
     const std::string text = Decode(bytes);
-    const std::vector<TSection> sections = SplitSections(Lines(text));
+    const std::vector<TSection> sections = SplitSections(SplitUtdfLines(text));
     TCombinedReader(fileName, exchange, warnings).read(sections, planName);
 }
 

@@ -18,9 +18,9 @@ inline constexpr std::size_t UtdfMaxNodes = 20000;
 
 struct TUtdfCountRange
 {
-    TUtdfDateTime From = 0, To = 0;         // counts to accept (0 and 0: all)
+    TUtdfDateTime From = 0, To = 0; // counts to accept (0 and 0: all)
     TUtdfDateTime Earliest = 0, Latest = 0; // counts seen
-    bool InRange = false;                   // some count fell inside From..To
+    bool InRange = false; // some count fell inside From..To
 };
 
 class TUtdfExchange

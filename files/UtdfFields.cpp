@@ -25,8 +25,7 @@ bool IsBlank(char c)
 EColumnInvalid::EColumnInvalid(const std::string &text)
     : std::runtime_error(text)
     , m_text(text)
-{
-}
+{ }
 
 std::string EColumnInvalid::describe() const
 {
@@ -65,12 +64,28 @@ std::string_view UtdfTrim(std::string_view text)
     return text;
 }
 
+std::vector<std::string_view> SplitUtdfLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool UtdfContains(std::string_view text, std::string_view word)
 {
-    return std::search(text.begin(), text.end(), word.begin(), word.end(),
-                       [](unsigned char a, unsigned char b) {
-                           return std::tolower(a) == std::tolower(b);
-                       })
+    return std::search(
+               text.begin(), text.end(), word.begin(), word.end(),
+               [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); })
         != text.end();
 }
 
@@ -112,7 +127,8 @@ std::optional<std::string_view> UtdfCsvField(std::string_view line, int k)
         start = comma + 1;
     }
     std::size_t end = line.find(',', start);
-    std::string_view field = line.substr(start, end == std::string_view::npos ? line.npos : end - start);
+    std::string_view field =
+        line.substr(start, end == std::string_view::npos ? line.npos : end - start);
     if (!field.empty() && field.back() == '\r')
         field.remove_suffix(1);
     if (!field.empty() && (field.front() == '"' || field.front() == '\''))
@@ -214,8 +230,8 @@ std::string FormatUtdfPhaseCode(const TUtdfPhaseDigits &digits, int sign)
 std::string FormatUtdfFixed(double value, int decimals)
 {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ptr);
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1); // no "-0"

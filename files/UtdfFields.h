@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korva {
 
@@ -53,13 +54,15 @@ std::optional<std::string_view> UtdfCsvField(std::string_view line, int k);
 std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width);
 
 std::string_view UtdfTrim(std::string_view text);
+// The lines of a text (LF or CRLF), without their ends.
+std::vector<std::string_view> SplitUtdfLines(std::string_view text);
 bool UtdfContains(std::string_view text, std::string_view word); // case-insensitive
 
 struct TUtdfNumber
 {
     double Value = UtdfMissing; // missing when empty
-    bool Marked = false;        // had a "*"
-    bool Decimal = false;       // had a "."
+    bool Marked = false; // had a "*"
+    bool Decimal = false; // had a "."
 };
 // Reads a number field; throws EColumnInvalid (with errorText) when it is not one.
 TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText);
@@ -69,7 +72,7 @@ std::uint8_t UtdfByte(std::int32_t value);
 
 struct TUtdfPhaseCode
 {
-    TUtdfPhaseDigits Digits{};
+    TUtdfPhaseDigits Digits {};
     int Sign = 0; // 1 for "+", 2 for "-"
 };
 TUtdfPhaseCode ParseUtdfPhaseCode(std::string_view field);

@@ -7,9 +7,6 @@ namespace korva {
 
 namespace {
 
-constexpr double FeetPerMeter = 1.0 / 0.3048;
-constexpr double KmPerMile = 1.609344;
-
 using TIntField = std::int32_t TUtdfLaneGroup::*;
 using TFloatField = float TUtdfLaneGroup::*;
 
@@ -130,7 +127,9 @@ void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
             continue;
         TUtdfLaneGroup &group = node.group(m_columns[c].Movement, m_columns[c].Direction);
         const TUtdfNumber n = number(c, line);
-        const auto asInteger = [&] { return UtdfInteger(n, line.substr(0, 75)); };
+        const auto asInteger = [&] {
+            return UtdfInteger(n, line.substr(0, 75));
+        };
         if (controller) {
             if (asInteger() > 0)
                 node.Controller = asInteger();
@@ -144,10 +143,10 @@ void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
             if (IsUtdfMissing(n.Value))
                 continue;
             double v = n.Value;
-            const bool meters
-                = Units == TUnits::Meters || (Units == TUnits::ByDecimalPoint && n.Decimal);
+            const bool meters =
+                Units == TUnits::Meters || (Units == TUnits::ByDecimalPoint && n.Decimal);
             if (floatItem->Distance && meters) {
-                v *= FeetPerMeter;
+                v *= UtdfFeetPerMeter;
                 MetricRead = true;
             }
             group.*floatItem->Field = static_cast<float>(v);
@@ -168,7 +167,7 @@ void TUtdfLanesTable::endReading()
     for (const auto &node : m_exchange.nodes())
         for (auto &movement : node->LaneGroups)
             for (TUtdfLaneGroup &group : movement)
-                group.Speed = static_cast<float>(group.Speed / KmPerMile);
+                group.Speed = static_cast<float>(group.Speed / UtdfKmPerMile);
 }
 
 void KeepUsedLaneColumns(TUTDFColumnRecordArray &columns, const TUtdfExchange &exchange)
@@ -194,9 +193,9 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
 {
     using TGroup = const TUtdfLaneGroup &;
     const double distanceFactor = WriteMetric ? 0.3048 : 1.0;
-    const double speedFactor = WriteMetric ? KmPerMile : 1.0;
-    const TUtdfNumberKind distanceKind
-        = WriteMetric ? TUtdfNumberKind::OneDecimal : TUtdfNumberKind::Whole;
+    const double speedFactor = WriteMetric ? UtdfKmPerMile : 1.0;
+    const TUtdfNumberKind distanceKind =
+        WriteMetric ? TUtdfNumberKind::OneDecimal : TUtdfNumberKind::Whole;
 
     // One row: written when the condition holds for some group with lanes.
     const auto row = [&](const char *name, const std::function<bool(TGroup)> &condition,
@@ -220,10 +219,14 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
         };
     };
     const auto positive = [](TFloatField field) {
-        return [=](TGroup g) { return g.*field > 0; };
+        return [=](TGroup g) {
+            return g.*field > 0;
+        };
     };
     const auto positiveInt = [](TIntField field) {
-        return [=](TGroup g) { return g.*field > 0; };
+        return [=](TGroup g) {
+            return g.*field > 0;
+        };
     };
     const auto whole = [](TIntField field, std::uint8_t mark = 0) {
         return [=](TUtdfLineBuilder &line, int c, TGroup g) {
@@ -249,10 +252,12 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
     for (TGroup g : node.LaneGroups[UtdfT])
         throughGrade = throughGrade || (g.Lanes > 0 && g.Grade != 0);
     if (throughGrade)
-        row("Grade", [](TGroup) { return true; }, [&](auto &line, int c, TGroup g) {
-            if (m_columns[c].Movement == UtdfT && g.Lanes > 0)
-                line.putNumber(c, g.Grade, TUtdfNumberKind::Whole, true);
-        });
+        row(
+            "Grade", [](TGroup) { return true; },
+            [&](auto &line, int c, TGroup g) {
+                if (m_columns[c].Movement == UtdfT && g.Lanes > 0)
+                    line.putNumber(c, g.Grade, TUtdfNumberKind::Whole, true);
+            });
     row("Speed", positive(&TUtdfLaneGroup::Speed), [&](auto &line, int c, TGroup g) {
         line.putNumber(c, g.Lanes > 0 ? g.Speed * speedFactor : 0.0, TUtdfNumberKind::Fraction,
                        true);
@@ -261,7 +266,8 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
         distance(&TUtdfLaneGroup::FirstDetect));
     row("LastDetect", positive(&TUtdfLaneGroup::LastDetect), distance(&TUtdfLaneGroup::LastDetect));
     if (!node.ownController())
-        row("Controller", [](TGroup) { return true; },
+        row(
+            "Controller", [](TGroup) { return true; },
             [&](auto &line, int c, TGroup) { line.putInteger(c, node.Controller); });
     const struct
     {
@@ -274,7 +280,8 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
         for (int slot = 0; slot < 4; ++slot) {
             const std::string name = kind.Prefix + std::to_string(slot + 1);
             const auto field = kind.Field;
-            row(name.c_str(), [=](TGroup g) { return (g.*field)[slot] != 0; },
+            row(
+                name.c_str(), [=](TGroup g) { return (g.*field)[slot] != 0; },
                 [=](auto &line, int c, TGroup g) {
                     if (g.Lanes > 0)
                         line.putInteger(c, (g.*field)[slot], true);
@@ -294,15 +301,14 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
         line.putNumber(c, g.HeadwayFact, TUtdfNumberKind::OneDecimal, false,
                        g.Marks & MarkHeadwayFact);
     });
-    for (TIntField field : {&TUtdfLaneGroup::Volume, &TUtdfLaneGroup::Peds,
-                            &TUtdfLaneGroup::Bicycles})
-        row(field == &TUtdfLaneGroup::Volume ? "Volume"
-            : field == &TUtdfLaneGroup::Peds ? "Peds"
-                                             : "Bicycles",
+    for (TIntField field :
+         {&TUtdfLaneGroup::Volume, &TUtdfLaneGroup::Peds, &TUtdfLaneGroup::Bicycles})
+        row(field == &TUtdfLaneGroup::Volume     ? "Volume"
+                : field == &TUtdfLaneGroup::Peds ? "Peds"
+                                                 : "Bicycles",
             positiveInt(field), whole(field));
-    row("PHF", positive(&TUtdfLaneGroup::PHF), [](auto &line, int c, TGroup g) {
-        line.putNumber(c, g.PHF, TUtdfNumberKind::OneDecimal);
-    });
+    row("PHF", positive(&TUtdfLaneGroup::PHF),
+        [](auto &line, int c, TGroup g) { line.putNumber(c, g.PHF, TUtdfNumberKind::OneDecimal); });
     row("Growth", positiveInt(&TUtdfLaneGroup::Growth), whole(&TUtdfLaneGroup::Growth));
     row("HeavyVehicles", positiveInt(&TUtdfLaneGroup::HeavyVehicles),
         whole(&TUtdfLaneGroup::HeavyVehicles));
@@ -311,9 +317,8 @@ void TUtdfLanesTable::WriteNode(const TUtdfIntersection &node, std::vector<std::
         if (g.Parking >= 0)
             line.putInteger(c, g.Parking);
     });
-    row("Midblock", positiveInt(&TUtdfLaneGroup::Midblock), [](auto &line, int c, TGroup g) {
-        line.putInteger(c, g.Midblock, true);
-    });
+    row("Midblock", positiveInt(&TUtdfLaneGroup::Midblock),
+        [](auto &line, int c, TGroup g) { line.putInteger(c, g.Midblock, true); });
     row("Distance", positive(&TUtdfLaneGroup::Distance),
         distance(&TUtdfLaneGroup::Distance, MarkDistance));
     row("TravelTime", positive(&TUtdfLaneGroup::TravelTime), [](auto &line, int c, TGroup g) {

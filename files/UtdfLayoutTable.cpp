@@ -2,12 +2,6 @@
 
 namespace korva {
 
-namespace {
-
-constexpr double FeetPerMeter = 1.0 / 0.3048;
-
-} // namespace
-
 TUtdfLayoutTable::TUtdfLayoutTable(TUtdfExchange &exchange)
     : TUtdfBasicTable(exchange)
 {
@@ -31,7 +25,7 @@ void TUtdfLayoutTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     const auto coordinate = [&](const char *name, float &target) {
         const TUtdfNumber n = number(columnIndex(name), line);
         if (!IsUtdfMissing(n.Value))
-            target = static_cast<float>(n.Decimal ? n.Value * FeetPerMeter : n.Value);
+            target = static_cast<float>(n.Decimal ? n.Value * UtdfFeetPerMeter : n.Value);
     };
     coordinate("X", layout.X);
     coordinate("Y", layout.Y);
@@ -50,8 +44,8 @@ void TUtdfLayoutTable::PrepareColumns()
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         TUtdfColumn &column = m_columns[i];
         column.Width = column.DefaultWidth;
-        const bool name = column.Name.size() > 4
-            && column.Name.compare(column.Name.size() - 4, 4, "Name") == 0;
+        const bool name =
+            column.Name.size() > 4 && column.Name.compare(column.Name.size() - 4, 4, "Name") == 0;
         column.Position = m_fixedWidth && name ? 0 : static_cast<int>(i) + 1;
     }
 }

@@ -26,8 +26,7 @@ TUtdfIntersection::TUtdfIntersection(std::int32_t id)
     : IntID(id)
     , Controller(id)
     , Phases(4)
-{
-}
+{ }
 
 bool TUtdfIntersection::hasLanes() const
 {
@@ -81,7 +80,7 @@ bool TUtdfIntersection::serves(int movement, int direction) const
 bool TUtdfIntersection::hasOnlyEmptyPhases() const
 {
     return std::all_of(Phases.begin(), Phases.end(),
-                       [](const TUtdfPhase &phase) { return phase == TUtdfPhase{}; });
+                       [](const TUtdfPhase &phase) { return phase == TUtdfPhase {}; });
 }
 
 TUtdfPhase &TUtdfIntersection::phase(int p)

@@ -27,8 +27,7 @@ class TWarningPrompter : public TPrompter
 public:
     explicit TWarningPrompter(std::vector<TUtdfWarning> &warnings)
         : m_warnings(warnings)
-    {
-    }
+    { }
     TAnswer ask(TMessageKind, const std::string &text, unsigned buttons, int) override
     {
         m_warnings.push_back({File, 0, {}, {}, text});

@@ -26,7 +26,7 @@ std::filesystem::path AutoSetUtdfName(const std::filesystem::path &name, const c
 struct TUtdfSourceRead
 {
     bool Combined = false;
-    bool HasLayout = false;         // a layout table or a [Nodes] section was read
+    bool HasLayout = false; // a layout table or a [Nodes] section was read
     std::vector<std::string> Files; // the files read
     std::vector<TUtdfWarning> Warnings;
 };

@@ -18,23 +18,6 @@ std::string Quoted(const std::filesystem::path &path)
     return "\r\n\t\"" + path.string() + "\"\r\n";
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::vector<int> PositionOrder(const TUTDFColumnRecordArray &columns)
 {
     std::vector<int> order;
@@ -73,8 +56,7 @@ TUtdfLineBuilder::TUtdfLineBuilder(const TUTDFColumnRecordArray &columns, bool f
     : m_columns(columns)
     , m_fixedWidth(fixedWidth)
     , m_cells(columns.size())
-{
-}
+{ }
 
 void TUtdfLineBuilder::putText(int column, std::string_view text)
 {
@@ -153,8 +135,7 @@ std::string TUtdfLineBuilder::header(const TUTDFColumnRecordArray &columns, bool
 
 TUtdfBasicTable::TUtdfBasicTable(TUtdfExchange &exchange)
     : m_exchange(exchange)
-{
-}
+{ }
 
 void TUtdfBasicTable::addColumn(std::string name, int width, int direction, int movement)
 {
@@ -284,8 +265,8 @@ TUtdfNumber TUtdfBasicTable::number(int column, std::string_view line) const
     const auto field = rawField(column, line);
     if (!field)
         return {};
-    const std::string_view errorText
-        = m_fixedWidth ? line.substr(m_columns[column].Position - 1) : *field;
+    const std::string_view errorText =
+        m_fixedWidth ? line.substr(m_columns[column].Position - 1) : *field;
     return ParseUtdfNumber(*field, errorText);
 }
 
@@ -305,7 +286,7 @@ void TUtdfBasicTable::readText(std::string_view text, bool fixedWidth, const std
 {
     m_fixedWidth = fixedWidth;
     m_intId = columnIndex("IntID");
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = SplitUtdfLines(text);
     std::size_t at = 0;
     beginReading();
     try {
@@ -342,8 +323,8 @@ bool TUtdfBasicTable::ReadFile(const std::filesystem::path &path, TPrompter &pro
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         prompter.ask(TMessageKind::Confirmation,
-                     "Cannot find the UTDF file" + Quoted(path) + "Skipping file.",
-                     BtnOk | BtnHelp, UtdfHelpTopic);
+                     "Cannot find the UTDF file" + Quoted(path) + "Skipping file.", BtnOk | BtnHelp,
+                     UtdfHelpTopic);
         return false;
     }
     std::ifstream in(path, std::ios::binary);

@@ -22,7 +22,7 @@ struct TUtdfColumn
     int Position = 0; // 0 = absent; field index, or character position in ".Dat" files
     int Width = 5;
     int Direction = -1; // lane-group and leg columns
-    int Movement = -1;  // lane-group columns
+    int Movement = -1; // lane-group columns
 };
 using TUTDFColumnRecordArray = std::vector<TUtdfColumn>;
 
@@ -89,8 +89,8 @@ public:
 
 protected:
     // Called before the first line and after the last one.
-    virtual void beginReading() {}
-    virtual void endReading() {}
+    virtual void beginReading() { }
+    virtual void endReading() { }
 
     void addColumn(std::string name, int width, int direction = -1, int movement = -1);
     void addLaneColumns();

@@ -48,7 +48,7 @@ public:
     // tables' rule), or all in feet and mph, or all in meters and km/h (combined files).
     enum class TUnits { ByDecimalPoint, Feet, Meters };
     TUnits Units = TUnits::ByDecimalPoint;
-    bool MetricRead = false;  // a distance of the file was in meters
+    bool MetricRead = false; // a distance of the file was in meters
     bool WriteMetric = false; // write meters and km/h (the metric preference)
 
 protected:

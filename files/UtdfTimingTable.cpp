@@ -74,7 +74,9 @@ void TUtdfTimingsTable::PrepareColumns()
 {
     const int k = UtdfPhaseColumnCount(m_exchange);
     int position = 1;
-    const auto place = [&](const char *name) { m_columns[columnIndex(name)].Position = position++; };
+    const auto place = [&](const char *name) {
+        m_columns[columnIndex(name)].Position = position++;
+    };
     for (TUtdfColumn &column : m_columns) {
         column.Width = column.DefaultWidth;
         column.Position = 0;
@@ -101,7 +103,8 @@ void TUtdfTimingsTable::WriteNode(const TUtdfIntersection &node, std::vector<std
         line.putPhaseCode(columnIndex("LD"), plan.LeadPhases, 0);
         const int sign = plan.ReferenceType == 1 ? 2 : plan.ReferenceType == 2 ? 1 : 0;
         line.putPhaseCode(columnIndex("Ref"),
-                          plan.ReferenceType == 0 ? TUtdfPhaseDigits{} : plan.ReferencePhases, sign);
+                          plan.ReferenceType == 0 ? TUtdfPhaseDigits {} : plan.ReferencePhases,
+                          sign);
         line.putNumber(columnIndex("Clr"), plan.Clearance, TUtdfNumberKind::Fraction, true);
         for (std::size_t s = 0; s < plan.Splits.size() && s < MaxSplitColumns; ++s)
             line.putNumber(first + static_cast<int>(s), plan.Splits[s], TUtdfNumberKind::Fraction,

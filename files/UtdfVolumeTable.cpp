@@ -1,6 +1,5 @@
-#include "files/UtdfTables.h"
-
 #include "files/UtdfDate.h"
+#include "files/UtdfTables.h"
 
 #include <cctype>
 #include <charconv>
@@ -66,8 +65,8 @@ bool TUtdfVolumeTable::SkipLine(std::string_view line)
     const bool header = UtdfContains(line, "IntID");
     if (std::size_t at = FindNoCase(line, "Date"); !header && at != std::string_view::npos) {
         const std::size_t colon = line.find(':');
-        const std::string_view rest
-            = colon != std::string_view::npos ? line.substr(colon + 1) : line.substr(at + 4);
+        const std::string_view rest =
+            colon != std::string_view::npos ? line.substr(colon + 1) : line.substr(at + 4);
         if (auto date = ParseUtdfDate(rest)) {
             m_exchange.FileDate = *date;
             return true;

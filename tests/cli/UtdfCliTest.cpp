@@ -76,20 +76,23 @@ TEST_F(UtdfCliTest, ImportWritesTheArteriesOfATableSet)
 
 TEST_F(UtdfCliTest, FailuresNameWhereAndWriteNothing)
 {
-    std::ofstream(path("bad.csv")) << "[Phases],,\r\nPhasing Data\r\nRECORDNAME,D1,D2\r\nBRP,111,112\r\n";
+    std::ofstream(path("bad.csv"))
+        << "[Phases],,\r\nPhasing Data\r\nRECORDNAME,D1,D2\r\nBRP,111,112\r\n";
     TRun run = korva({"utdf", "import", path("bad.csv").string(), "--out", path("o.Dgm").string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "korva: file \"" + path("bad.csv").string()
-                           + "\", line 3, section [Phases], column INTID: The section [Phases] "
-                             "has no INTID column.\n");
+    EXPECT_EQ(run.err,
+              "korva: file \"" + path("bad.csv").string()
+                  + "\", line 3, section [Phases], column INTID: The section [Phases] "
+                    "has no INTID column.\n");
     EXPECT_FALSE(std::filesystem::exists(path("o.Dgm")));
 
     std::ofstream(path("nolayout.csv"))
         << "[Timeplans]\r\nTiming\r\nRECORDNAME,INTID,DATA\r\nCycle Length,1,90\r\n";
     run = korva({"utdf", "import", path("nolayout.csv").string(), "--out", path("o.Dgm").string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "korva: No Layout file specified. At present, Korvara requires a Layout "
-                       "file to interpret the data from the other UTDF files.\n");
+    EXPECT_EQ(run.err,
+              "korva: No Layout file specified. At present, Korvara requires a Layout "
+              "file to interpret the data from the other UTDF files.\n");
     EXPECT_FALSE(std::filesystem::exists(path("o.Dgm")));
 }
 

@@ -1,4 +1,5 @@
 #include "edit/UtdfImport.h"
+
 #include "files/UtdfPlans.h"
 #include "model/Enums.h"
 
@@ -64,7 +65,8 @@ TEST(BuildNetworkFromUtdf, WalksAStreetThroughAnUnsignalisedNode)
     TPreferences prefs;
     const TUtdfBuildResult result = BuildNetworkFromUtdf(network, exchange, "AM", prefs);
     EXPECT_EQ(result.ArteriesBuilt, 1);
-    EXPECT_EQ(result.DanglingLegs, (std::vector<std::string>{"Node #3 connects to missing nodes(s):", "\t#77"}));
+    EXPECT_EQ(result.DanglingLegs,
+              (std::vector<std::string> {"Node #3 connects to missing nodes(s):", "\t#77"}));
     ASSERT_EQ(network.arteries().size(), 1u);
     const TDiagramArterial &artery = *network.arteries()[0];
     EXPECT_EQ(artery.ArterialParms.DiagramName, "Main St, AM"); // arriving southbound

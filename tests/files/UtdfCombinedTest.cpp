@@ -1,4 +1,5 @@
 #include "files/UtdfCombined.h"
+
 #include "files/UtdfPlans.h"
 
 #include <filesystem>
@@ -83,13 +84,13 @@ TEST(CombinedUtdf, ReadsEverySectionIntoTheNodes)
     const TUtdfTimingPlan &plan = node.Plans[0];
     EXPECT_EQ(plan.Name, "a;b");
     EXPECT_EQ(plan.CycleLength, 90);
-    EXPECT_EQ(plan.ReferencePhases, (TUtdfPhaseDigits{2, 6, 0, 0}));
+    EXPECT_EQ(plan.ReferencePhases, (TUtdfPhaseDigits {2, 6, 0, 0}));
     EXPECT_EQ(plan.ReferenceType, 1);
     EXPECT_EQ(plan.Offset, 20 - 6); // phase end: less phase 2's yellow and all-red
     ASSERT_EQ(plan.Splits.size(), 6u);
-    EXPECT_EQ(plan.Splits[0], 14);      // End - Start
-    EXPECT_EQ(plan.Splits[1], 76);      // End - Start
-    EXPECT_EQ(plan.Splits[5], 50 + 6);  // no Start and End: MaxGreen + Yellow + AllRed
+    EXPECT_EQ(plan.Splits[0], 14); // End - Start
+    EXPECT_EQ(plan.Splits[1], 76); // End - Start
+    EXPECT_EQ(plan.Splits[5], 50 + 6); // no Start and End: MaxGreen + Yellow + AllRed
     EXPECT_EQ(exchange.find(1)->Controller, 2);
     (void)E;
     (void)W;
@@ -167,8 +168,7 @@ TUtdfExchange ReadCorpus(const std::string &relative)
 TEST(CombinedUtdfCorpus, EveryRealFileReadsOrFailsPrecisely)
 {
     int files = 0;
-    for (const auto &entry :
-         std::filesystem::recursive_directory_iterator(KORVA_CORPUS_DIR)) {
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(KORVA_CORPUS_DIR)) {
         const std::string path = entry.path().string();
         if (entry.path().extension() != ".csv" || path.find("coord_node") != std::string::npos)
             continue;
@@ -195,10 +195,11 @@ TEST(CombinedUtdfCorpus, CountsOfRealFiles)
     for (const auto &node : chattanooga.nodes())
         signalised += IsUtdfSignalised(chattanooga, *node);
     EXPECT_EQ(signalised, 8u);
-    EXPECT_EQ(CommonTimingPlans(chattanooga), std::vector<std::string>{"UTDF"});
+    EXPECT_EQ(CommonTimingPlans(chattanooga), std::vector<std::string> {"UTDF"});
     EXPECT_EQ(NetworkCycleFromPlans(chattanooga, "UTDF"), 100.0f);
 
-    TUtdfExchange control = ReadCorpus("ornl-real-twin/datasets/chattanooga/Control/Synchro_signal.csv");
+    TUtdfExchange control =
+        ReadCorpus("ornl-real-twin/datasets/chattanooga/Control/Synchro_signal.csv");
     std::size_t withPlans = 0;
     for (const auto &node : control.nodes())
         withPlans += !node->Plans.empty();

@@ -14,9 +14,9 @@ TEST(UtdfPhaseCode, ReadsDigitsLettersAndSigns)
         int sign;
     };
     const Case cases[] = {
-        {"A", {10, 0, 0, 0}, 0},      {"-26", {2, 6, 0, 0}, 2},   {"26-", {2, 6, 0, 0}, 2},
-        {"+4", {4, 0, 0, 0}, 1},      {"b3", {11, 3, 0, 0}, 0},   {"12345", {1, 2, 3, 4}, 0},
-        {" 2?6 ", {2, 0, 6, 0}, 0},   {"", {0, 0, 0, 0}, 0},
+        {"A", {10, 0, 0, 0}, 0},    {"-26", {2, 6, 0, 0}, 2}, {"26-", {2, 6, 0, 0}, 2},
+        {"+4", {4, 0, 0, 0}, 1},    {"b3", {11, 3, 0, 0}, 0}, {"12345", {1, 2, 3, 4}, 0},
+        {" 2?6 ", {2, 0, 6, 0}, 0}, {"", {0, 0, 0, 0}, 0},
     };
     for (const Case &c : cases) {
         const TUtdfPhaseCode code = ParseUtdfPhaseCode(c.field);
@@ -96,7 +96,8 @@ TEST(EColumnInvalid, DescribesWhereItHappened)
     error.Section = "Lanes";
     error.Column = "NBT";
     EXPECT_EQ(error.describe(),
-              "file \"a.csv\", line 7, section [Lanes], column NBT: Column #3 does not exist in line 1,2");
+              "file \"a.csv\", line 7, section [Lanes], column NBT: Column #3 does not exist in "
+              "line 1,2");
 }
 
 } // namespace

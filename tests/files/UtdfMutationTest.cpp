@@ -33,8 +33,10 @@ std::string Mutate(std::string text, std::mt19937 &random)
     static const std::string alphabet = ",.*-+\r\n\"' 0123456789AZ[]=\xff\x80";
     std::uniform_int_distribution<int> edits(1, 6);
     for (int e = edits(random); e > 0 && !text.empty(); --e) {
-        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
-        const char c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        const std::size_t at =
+            std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+        const char c =
+            alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
         switch (random() % 4) {
         case 0:
             text[at] = c;

@@ -21,15 +21,15 @@ TEST(CommonTimingPlans, KeepsThePlansEverySignalisedNodeHas)
     exchange.node(3).Plans = {Plan("pm", 90), Plan("AM", 80)};
     exchange.node(4).Controller = 3; // gets 3's plans and phases
     exchange.node(3).phase(2).Yellow = 4;
-    EXPECT_EQ(CommonTimingPlans(exchange), (std::vector<std::string>{"AM", "PM"}));
-    EXPECT_EQ(exchange.CommonPlans, (std::vector<std::string>{"AM", "PM"}));
+    EXPECT_EQ(CommonTimingPlans(exchange), (std::vector<std::string> {"AM", "PM"}));
+    EXPECT_EQ(exchange.CommonPlans, (std::vector<std::string> {"AM", "PM"}));
     ASSERT_EQ(exchange.find(4)->Plans.size(), 2u);
     EXPECT_EQ(exchange.find(4)->Phases.at(1).Yellow, 4);
     EXPECT_TRUE(IsUtdfSignalised(exchange, *exchange.find(4)));
     EXPECT_FALSE(IsUtdfSignalised(exchange, *exchange.find(1)));
 
     exchange.node(5).Plans = {Plan("AM", 80)};
-    EXPECT_EQ(CommonTimingPlans(exchange), (std::vector<std::string>{"AM"}));
+    EXPECT_EQ(CommonTimingPlans(exchange), (std::vector<std::string> {"AM"}));
     exchange.node(6).Plans = {Plan("Night", 60)};
     EXPECT_TRUE(CommonTimingPlans(exchange).empty());
 }
@@ -42,8 +42,8 @@ TEST(NetworkCycleFromPlans, TakesTheMostFrequentCycleOrTheMean)
         std::optional<float> network;
     };
     const Case cases[] = {
-        {{80, 80, 100}, 80.0f}, {{80, 90, 100}, 90.0f}, {{60}, 60.0f},
-        {{100, 80, 100, 80}, 80.0f}, {{}, std::nullopt}, {{0}, std::nullopt},
+        {{80, 80, 100}, 80.0f},      {{80, 90, 100}, 90.0f}, {{60}, 60.0f},
+        {{100, 80, 100, 80}, 80.0f}, {{}, std::nullopt},     {{0}, std::nullopt},
     };
     for (const Case &c : cases) {
         TUtdfExchange exchange;

@@ -1,5 +1,6 @@
-#include "files/UtdfDate.h"
 #include "files/UtdfTables.h"
+
+#include "files/UtdfDate.h"
 #include "support/ScriptedPrompter.h"
 
 #include <chrono>
@@ -73,8 +74,7 @@ void FillSample(TUtdfExchange &exchange)
     exchange.CountDuration = 15;
 }
 
-template<class... TTables>
-void CopyTables(TUtdfExchange &from, TUtdfExchange &to, bool fixedWidth)
+template<class... TTables> void CopyTables(TUtdfExchange &from, TUtdfExchange &to, bool fixedWidth)
 {
     (TTables(to).readText(TTables(from).writeText(fixedWidth), fixedWidth), ...);
 }
@@ -96,15 +96,15 @@ TEST_P(UtdfRoundTrip, KeepsEveryWrittenValue)
     EXPECT_EQ(a.Plans[0].Name, "AM");
     EXPECT_EQ(a.Plans[0].CycleLength, 80);
     EXPECT_EQ(a.Plans[0].Offset, 12.5f);
-    EXPECT_EQ(a.Plans[0].LeadPhases, (TUtdfPhaseDigits{1, 5, 0, 0}));
-    EXPECT_EQ(a.Plans[0].ReferencePhases, (TUtdfPhaseDigits{2, 6, 0, 0}));
+    EXPECT_EQ(a.Plans[0].LeadPhases, (TUtdfPhaseDigits {1, 5, 0, 0}));
+    EXPECT_EQ(a.Plans[0].ReferencePhases, (TUtdfPhaseDigits {2, 6, 0, 0}));
     EXPECT_EQ(a.Plans[0].ReferenceType, 1);
     EXPECT_EQ(a.Plans[1].ReferenceType, 3);
     ASSERT_EQ(a.Plans[0].Splits.size(), 4u);
     EXPECT_EQ(a.Plans[0].Splits[1], 30.5f);
     EXPECT_TRUE(IsUtdfMissing(a.Plans[0].Splits[2])); // zero splits are written blank
     ASSERT_EQ(a.Phases.size(), 4u);
-    EXPECT_EQ(a.Phases[3].BRP, (TUtdfPhaseDigits{10, 1, 2, 0}));
+    EXPECT_EQ(a.Phases[3].BRP, (TUtdfPhaseDigits {10, 1, 2, 0}));
     EXPECT_EQ(a.Phases[1].Yellow, 3.5f);
     EXPECT_EQ(a.Phases[1].AllRed, 1);
     const TUtdfLaneGroup &through = a.group(UtdfT, N);
@@ -242,7 +242,7 @@ TEST(UtdfTables, SkipTitlesAndStopAtAnEmptyLine)
     EXPECT_EQ(exchange.find(3)->Plans[1].ReferenceType, 2);
     EXPECT_EQ(exchange.find(3)->Plans[1].CycleLength, 120);
     EXPECT_EQ(exchange.find(4)->Plans[0].ReferenceType, 2);
-    EXPECT_EQ(exchange.find(4)->Plans[0].ReferencePhases, (TUtdfPhaseDigits{6, 0, 0, 0}));
+    EXPECT_EQ(exchange.find(4)->Plans[0].ReferencePhases, (TUtdfPhaseDigits {6, 0, 0, 0}));
 }
 
 TEST(UtdfVolumeTable, KeepsCountsInRangeAndSeesAll)
@@ -310,8 +310,9 @@ TEST(UtdfTables, FilesAreSkippedWhenMissingAndAskedBeforeOverwriting)
     prompter.Answers = {TAnswer::No};
     exchange.find(1)->Layout.X = 5;
     EXPECT_FALSE(layout.WriteFile(path, prompter, true));
-    EXPECT_EQ(prompter.Asked.back().Text, "The UTDF file\r\n\t\"" + path.string()
-                                              + "\"\r\nalready exists.\r\nOverwrite existing file?");
+    EXPECT_EQ(prompter.Asked.back().Text,
+              "The UTDF file\r\n\t\"" + path.string()
+                  + "\"\r\nalready exists.\r\nOverwrite existing file?");
     EXPECT_EQ(prompter.Asked.back().Buttons, unsigned(BtnYes | BtnNo | BtnHelp));
     TUtdfExchange copy;
     TUtdfLayoutTable reader(copy);
