@@ -231,34 +231,25 @@ private:
             movement.SplitMin = record.MinSplit;
     }
 
-    // Seconds of a lane group's phases in the plan.
+    // Seconds of a lane group's phases in the plan; with firstOnly the phases after the
+    // first that has a split add nothing (the left turn that also lags).
     static float splitSeconds(const TUtdfIntersection &node, const TUtdfTimingPlan &plan,
-                              const TUtdfLaneGroup &g)
+                              const TUtdfLaneGroup &g, bool firstOnly = false)
     {
-        const auto split = [&](int q) {
-            return q > 0 && q <= static_cast<int>(plan.Splits.size())
-                    && !IsUtdfMissing(plan.Splits[q - 1])
-                ? plan.Splits[q - 1]
-                : -1.0f;
-        };
-        const auto brp = [&](int q) {
-            return q > 0 && q <= static_cast<int>(node.Phases.size()) ? node.Phases[q - 1].BRP
-                                                                      : TUtdfPhaseDigits {};
-        };
         float seconds = 0;
-        const TUtdfPhaseDigits first = brp(g.Phases[0]);
+        const TUtdfPhaseDigits first = Brp(node, g.Phases[0]);
         for (int q : g.Phases) {
-            if (split(q) < 0)
+            if (PlanSplit(plan, q) < 0 || q == 0)
                 continue;
-            const TUtdfPhaseDigits b = brp(q);
+            const TUtdfPhaseDigits b = Brp(node, q);
             if (q != g.Phases[0] && b[0] == first[0] && b[1] != first[1])
-                seconds = std::max(seconds, split(q));
-            else
-                seconds += split(q);
+                seconds = std::max(seconds, PlanSplit(plan, q));
+            else if (!(firstOnly && seconds > 0))
+                seconds += PlanSplit(plan, q);
         }
         if (seconds == 0)
             for (int q : g.PermPhases)
-                seconds += std::max(split(q), 0.0f);
+                seconds += std::max(PlanSplit(plan, q), 0.0f);
         return seconds;
     }
 
@@ -281,7 +272,7 @@ private:
             const int c = compassOf(artery, x, a);
             if (c < 0 || c > 3)
                 continue;
-            fillApproach(x.Approaches[a], a, node, node.DirectionMap[c], plan);
+            fillApproach(x.Approaches[a], a, node, c, plan);
         }
         if (!plan)
             return;
@@ -304,9 +295,10 @@ private:
         Marks[&x] = offsetReference(x, *plan);
     }
 
-    void fillApproach(ApproachRecord &approach, int a, const TUtdfIntersection &node,
-                      const TUtdfDirectionMapEntry &entry, const TUtdfTimingPlan *plan)
+    void fillApproach(ApproachRecord &approach, int a, const TUtdfIntersection &node, int c,
+                      const TUtdfTimingPlan *plan)
     {
+        const TUtdfDirectionMapEntry &entry = node.DirectionMap[c];
         const int u = entry.Direction;
         const TUtdfLaneGroup &through = node.group(entry.Through, u);
         const TUtdfLaneGroup &left = node.group(entry.Left, u);
@@ -358,10 +350,105 @@ private:
                 phase = right.PermPhases[0];
             setClearances(throughMovement, node, phase);
         }
-        if (!plan || !(plan->CycleLength > 0))
-            return;
-        throughMovement.Split = splitSeconds(node, *plan, through) * 100.0f / plan->CycleLength;
-        leftMovement.Split = splitSeconds(node, *plan, left) * 100.0f / plan->CycleLength;
+        approach.LeftPhaseSeq = LeftPhaseSequence(node, c);
+        const bool leadLag = approach.LeftPhaseSeq == LpLeadLag;
+        MovementRecord &lagLeft = approach.Movements[MvLagLeft];
+        if (leadLag)
+            setClearances(lagLeft, node, left.Phases[1] != 0 ? left.Phases[1] : left.PermPhases[1]);
+        if (plan && plan->CycleLength > 0) {
+            const float cycle = plan->CycleLength;
+            throughMovement.Split = splitSeconds(node, *plan, through) * 100.0f / cycle;
+            leftMovement.Split = splitSeconds(node, *plan, left, leadLag) * 100.0f / cycle;
+            if (leadLag)
+                lagLeft.Split = lagLeftSeconds(*plan, left) * 100.0f / cycle;
+        }
+        const bool oneSided = approach.LeftPhaseSeq == LpLead || approach.LeftPhaseSeq == LpLag
+            || approach.LeftPhaseSeq == LpSplitLead || approach.LeftPhaseSeq == LpSplitLag;
+        if (oneSided && leftMovement.Split == 0 && leftMovement.SplitPhase == 0)
+            leftMovement = throughMovement;
+    }
+
+    // The split of a plan's phase q, negative when it has none.
+    static float PlanSplit(const TUtdfTimingPlan &plan, int q)
+    {
+        return q > 0 && q <= static_cast<int>(plan.Splits.size())
+                && !IsUtdfMissing(plan.Splits[q - 1])
+            ? plan.Splits[q - 1]
+            : -1.0f;
+    }
+
+    // The lagging left of a lead-and-lag approach: its first protected phase 2..4 with a split,
+    // else its permitted phases 2..4 together.
+    static float lagLeftSeconds(const TUtdfTimingPlan &plan, const TUtdfLaneGroup &left)
+    {
+        for (int k = 1; k < 4; ++k)
+            if (PlanSplit(plan, left.Phases[k]) >= 0 && left.Phases[k] != 0)
+                return PlanSplit(plan, left.Phases[k]);
+        float seconds = 0;
+        for (int k = 1; k < 4; ++k)
+            seconds += std::max(PlanSplit(plan, left.PermPhases[k]), 0.0f);
+        return seconds;
+    }
+
+    static TUtdfPhaseDigits Brp(const TUtdfIntersection &node, int q)
+    {
+        return q > 0 && q <= static_cast<int>(node.Phases.size()) ? node.Phases[q - 1].BRP
+                                                                  : TUtdfPhaseDigits {};
+    }
+
+    // Which of two phases runs first: by position within one barrier and ring, else by barrier.
+    static int ComparePhases(const TUtdfIntersection &node, int q, int r)
+    {
+        const TUtdfPhaseDigits a = Brp(node, q), b = Brp(node, r);
+        if (a[0] == b[0] && a[1] == b[1])
+            return int(a[2]) - int(b[2]);
+        return int(a[0]) - int(b[0]);
+    }
+
+    // A group's protected phases, or its permitted ones when it has none.
+    static std::vector<int> GroupPhases(const TUtdfLaneGroup &g)
+    {
+        std::vector<int> phases;
+        for (int q : g.Phases)
+            if (q != 0)
+                phases.push_back(q);
+        if (phases.empty())
+            for (int q : g.PermPhases)
+                if (q != 0)
+                    phases.push_back(q);
+        return phases;
+    }
+
+    // Whether the left turn of compass direction c leads, lags, both or neither.
+    static std::uint8_t LeftPhaseSequence(const TUtdfIntersection &node, int c)
+    {
+        const TUtdfDirectionMapEntry &own = node.DirectionMap[c];
+        const TUtdfDirectionMapEntry &opposing = node.DirectionMap[OppositeCompass(c)];
+        const TUtdfLaneGroup &left = node.group(own.Left, own.Direction);
+        const TUtdfLaneGroup &through = node.group(own.Through, own.Direction);
+        const std::vector<int> opposingPhases =
+            GroupPhases(node.group(opposing.Through, opposing.Direction));
+        bool lead = false, lag = false;
+        for (int q : GroupPhases(left))
+            for (int r : opposingPhases) {
+                lead = lead || ComparePhases(node, q, r) < 0;
+                lag = lag || ComparePhases(node, q, r) > 0;
+            }
+        if (!lead && !lag && left.Lanes > 0 && through.Lanes == 0)
+            lead = true;
+        if (!lead && !lag) {
+            bool sideBySide = false;
+            for (int q : GroupPhases(through))
+                for (int r : opposingPhases) {
+                    const TUtdfPhaseDigits a = Brp(node, q), b = Brp(node, r);
+                    sideBySide = sideBySide || (a[0] == b[0] && a[1] != b[1]);
+                    lead = lead || ComparePhases(node, q, r) < 0;
+                    lag = lag || ComparePhases(node, q, r) > 0;
+                }
+            if (sideBySide)
+                lead = lag = false;
+        }
+        return lead && lag ? LpLeadLag : lead ? LpLead : lag ? LpLag : LpNone;
     }
 
     // The name of the leg from which approach a arrives; empty without one.

@@ -141,6 +141,32 @@ TEST(BuildNetworkFromUtdf, EndsARingRoadWhereItStarted)
     EXPECT_EQ(x[2]->IDNumber, 1);
 }
 
+TEST(BuildNetworkFromUtdf, OrdersLeftTurnsByTheirPhases)
+{
+    TUtdfExchange exchange;
+    AddNode(exchange, 1, 0, 0);
+    AddNode(exchange, 2, 0, 1000);
+    Connect(exchange, 1, N, 2);
+    TUtdfIntersection &node = *exchange.find(1);
+    node.group(UtdfL, N).Lanes = 1;
+    node.group(UtdfL, N).Phases[0] = 1; // barrier 1: before the southbound through (barrier 2)
+    node.group(UtdfL, S).Lanes = 1;
+    node.group(UtdfL, S).Phases[0] = 7; // barrier 2: after the northbound through
+    node.Plans[0].Splits[0] = 12;
+    TNetwork network;
+    TPreferences prefs;
+    ASSERT_EQ(BuildNetworkFromUtdf(network, exchange, "AM", prefs).ArteriesBuilt, 1);
+    const IntersectionLink &x = *network.arteries()[0]->intersections()[0];
+    EXPECT_EQ(x.Approaches[0].LeftPhaseSeq, LpLead);
+    EXPECT_FLOAT_EQ(x.Approaches[0].Movements[MvLeft].Split, 12 * 100.0f / 80);
+    EXPECT_EQ(x.Approaches[1].LeftPhaseSeq, LpLag);
+    // Eastbound (approach 3): no left phases, its through (barrier 1) runs before the
+    // westbound one, so it leads and the left movement copies the through movement.
+    EXPECT_EQ(x.Approaches[3].LeftPhaseSeq, LpLead);
+    EXPECT_EQ(x.Approaches[3].Movements[MvLeft].SplitPhase, 4);
+    EXPECT_EQ(x.Approaches[2].LeftPhaseSeq, LpLag);
+}
+
 TEST(BuildNetworkFromUtdf, GivesPlanCyclesTheirAdjustedCycle)
 {
     TUtdfExchange exchange;
