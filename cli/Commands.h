@@ -64,5 +64,6 @@ void AddCapacityCommand(CLI::App &app, TCliContext &context);
 void AddLinkCommand(CLI::App &app, TCliContext &context);
 void AddCopyCommand(CLI::App &app, TCliContext &context);
 void AddFlowCommand(CLI::App &app, TCliContext &context);
+void AddUtdfCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

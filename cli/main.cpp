@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     korva::AddLinkCommand(app, context);
     korva::AddCopyCommand(app, context);
     korva::AddFlowCommand(app, context);
+    korva::AddUtdfCommand(app, context);
 
     return korva::RunCommandLine(app, context, argc, argv);
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+// The field layer of the UTDF tables: splitting a line into fields (by commas
+// or by character columns), reading numbers and phase codes from them, and
+// formatting them back. Parsing never depends on the locale.
+
+#include "files/UtdfNode.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva {
+
+// A column of a table that a line cannot deliver. Text() is the message as the
+// user sees it; File and Line say where, when known (Line 0 = unknown).
+class EColumnInvalid : public std::runtime_error
+{
+public:
+    explicit EColumnInvalid(const std::string &text);
+    const std::string &Text() const { return m_text; }
+    std::string File;
+    int Line = 0;
+    std::string Section;
+    std::string Column;
+    // The text followed by where it happened.
+    std::string describe() const;
+
+private:
+    std::string m_text;
+};
+
+// Something read that the user should know about, and where it was.
+struct TUtdfWarning
+{
+    std::string File;
+    int Line = 0; // 0: not tied to a line
+    std::string Section;
+    std::string Column;
+    std::string Text;
+};
+
+[[noreturn]] void ThrowColumnMissing(int column, std::string_view line);
+[[noreturn]] void ThrowNotANumber(std::string_view text);
+
+// Number of fields of a header line (quoted strings, or tokens between commas and blanks).
+int UtdfFieldCount(std::string_view line);
+// Field k (1-based) of a comma-separated line without one leading and one trailing quote;
+// nullopt when the line has fewer fields.
+std::optional<std::string_view> UtdfCsvField(std::string_view line, int k);
+// The characters at a 1-based position and width, trimmed; nullopt when the line is shorter.
+std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width);
+
+std::string_view UtdfTrim(std::string_view text);
+// The lines of a text (LF or CRLF), without their ends.
+std::vector<std::string_view> SplitUtdfLines(std::string_view text);
+bool UtdfContains(std::string_view text, std::string_view word); // case-insensitive
+
+struct TUtdfNumber
+{
+    double Value = UtdfMissing; // missing when empty
+    bool Marked = false; // had a "*"
+    bool Decimal = false; // had a "."
+};
+// Reads a number field; throws EColumnInvalid (with errorText) when it is not one.
+TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText);
+// Missing reads 0, else rounded to nearest; throws when out of the 32-bit range.
+std::int32_t UtdfInteger(const TUtdfNumber &number, std::string_view errorText);
+std::uint8_t UtdfByte(std::int32_t value);
+
+struct TUtdfPhaseCode
+{
+    TUtdfPhaseDigits Digits {};
+    int Sign = 0; // 1 for "+", 2 for "-"
+};
+TUtdfPhaseCode ParseUtdfPhaseCode(std::string_view field);
+std::string FormatUtdfPhaseCode(const TUtdfPhaseDigits &digits, int sign);
+
+// Fixed-point text of a value with a number of decimals, "." always.
+std::string FormatUtdfFixed(double value, int decimals);
+
+} // namespace korva

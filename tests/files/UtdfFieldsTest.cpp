@@ -1,0 +1,104 @@
+#include "files/UtdfFields.h"
+
+#include <gtest/gtest.h>
+
+namespace korva {
+namespace {
+
+TEST(UtdfPhaseCode, ReadsDigitsLettersAndSigns)
+{
+    struct Case
+    {
+        const char *field;
+        TUtdfPhaseDigits digits;
+        int sign;
+    };
+    const Case cases[] = {
+        {"A", {10, 0, 0, 0}, 0},    {"-26", {2, 6, 0, 0}, 2}, {"26-", {2, 6, 0, 0}, 2},
+        {"+4", {4, 0, 0, 0}, 1},    {"b3", {11, 3, 0, 0}, 0}, {"12345", {1, 2, 3, 4}, 0},
+        {" 2?6 ", {2, 0, 6, 0}, 0}, {"", {0, 0, 0, 0}, 0},
+    };
+    for (const Case &c : cases) {
+        const TUtdfPhaseCode code = ParseUtdfPhaseCode(c.field);
+        EXPECT_EQ(code.Digits, c.digits) << c.field;
+        EXPECT_EQ(code.Sign, c.sign) << c.field;
+    }
+}
+
+TEST(UtdfPhaseCode, WritesZeroOnlyInTheFirstPlace)
+{
+    EXPECT_EQ(FormatUtdfPhaseCode({2, 6, 0, 0}, 0), "26");
+    EXPECT_EQ(FormatUtdfPhaseCode({10, 0, 0, 0}, 0), "A");
+    EXPECT_EQ(FormatUtdfPhaseCode({0, 0, 0, 0}, 0), "0");
+    EXPECT_EQ(FormatUtdfPhaseCode({2, 6, 0, 0}, 2), "-26");
+    EXPECT_EQ(FormatUtdfPhaseCode({3, 4, 0, 0}, 1), "+34");
+    EXPECT_EQ(FormatUtdfPhaseCode({34, 1, 0, 0}, 0), "Y1");
+}
+
+TEST(UtdfNumber, ReadsMarksDecimalsAndMissing)
+{
+    const TUtdfNumber marked = ParseUtdfNumber("*1900", "");
+    EXPECT_DOUBLE_EQ(marked.Value, 1900);
+    EXPECT_TRUE(marked.Marked);
+    EXPECT_FALSE(marked.Decimal);
+    const TUtdfNumber metric = ParseUtdfNumber(" 3.6 ", "");
+    EXPECT_DOUBLE_EQ(metric.Value, 3.6);
+    EXPECT_TRUE(metric.Decimal);
+    EXPECT_TRUE(IsUtdfMissing(ParseUtdfNumber("  ", "").Value));
+    EXPECT_DOUBLE_EQ(ParseUtdfNumber("+12", "").Value, 12);
+    EXPECT_DOUBLE_EQ(ParseUtdfNumber("-0.5", "").Value, -0.5);
+}
+
+TEST(UtdfNumber, RejectsTextNanInfinityAndHugeIntegers)
+{
+    for (const char *text : {"abc", "12x", "nan", "inf", "-inf", "1e999", "1,5", "--1"}) {
+        try {
+            ParseUtdfNumber(text, text);
+            ADD_FAILURE() << text;
+        } catch (const EColumnInvalid &error) {
+            EXPECT_EQ(error.Text(),
+                      std::string("Invalid character \"") + text + "\". Cannot convert to number.");
+        }
+    }
+    EXPECT_THROW(UtdfInteger(ParseUtdfNumber("3000000000", ""), ""), EColumnInvalid);
+    EXPECT_EQ(UtdfInteger(ParseUtdfNumber("2.5", ""), ""), 3);
+    EXPECT_EQ(UtdfInteger(ParseUtdfNumber("", ""), ""), 0);
+    EXPECT_EQ(UtdfByte(-4), 0);
+    EXPECT_EQ(UtdfByte(258), 2);
+}
+
+TEST(UtdfFields, CountsAndSplitsHeaderAndDataFields)
+{
+    EXPECT_EQ(UtdfFieldCount("IntID,PlanID, CL"), 3);
+    EXPECT_EQ(UtdfFieldCount("! IntID  PlanID\tCL"), 3);
+    EXPECT_EQ(UtdfFieldCount("\"IntID\",'PlanID',\"CL"), 2);
+    EXPECT_EQ(UtdfFieldCount("a,,b"), 2);
+    EXPECT_EQ(UtdfCsvField("1,\"Main St\",3", 2), std::optional<std::string_view>("Main St"));
+    EXPECT_EQ(UtdfCsvField("1,2", 3), std::nullopt);
+    EXPECT_EQ(UtdfCsvField("1,2", 0), std::nullopt);
+    EXPECT_EQ(UtdfFixedField("  12   34", 4, 3), std::optional<std::string_view>("2"));
+    EXPECT_EQ(UtdfFixedField("  12", 5, 3), std::nullopt);
+}
+
+TEST(UtdfFields, FormatsFixedPointWithoutTheLocale)
+{
+    EXPECT_EQ(FormatUtdfFixed(11.81, 1), "11.8");
+    EXPECT_EQ(FormatUtdfFixed(-0.01, 1), "0.0");
+    EXPECT_EQ(FormatUtdfFixed(-111.94, 7), "-111.9400000");
+}
+
+TEST(EColumnInvalid, DescribesWhereItHappened)
+{
+    EColumnInvalid error("Column #3 does not exist in line 1,2");
+    EXPECT_EQ(error.describe(), "Column #3 does not exist in line 1,2");
+    error.File = "a.csv";
+    error.Line = 7;
+    error.Section = "Lanes";
+    error.Column = "NBT";
+    EXPECT_EQ(error.describe(),
+              "file \"a.csv\", line 7, section [Lanes], column NBT: Column #3 does not exist in "
+              "line 1,2");
+}
+
+} // namespace
+} // namespace korva
