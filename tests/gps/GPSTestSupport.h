@@ -1,0 +1,61 @@
+#pragma once
+
+// A receiver on a memory port with a fixed clock and a scripted prompter,
+// recording every event it raises.
+
+#include "gps/GPSReceiver.h"
+#include "gps/GPSTime.h"
+#include "support/ScriptedPrompter.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korva::test {
+
+// "$body*hh\r\n" with the right checksum.
+inline std::string NMEA(const std::string &body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+inline double At(int year, int month, int day, int hour, int minute, double second)
+{
+    return *EncodeDate(year, month, day) + ((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
+template<class TReceiver>
+struct TReceiverBench
+{
+    explicit TReceiverBench(double now)
+        : Clock(now)
+    {
+        auto memoryPort = std::make_unique<TMemoryPort>();
+        Port = memoryPort.get();
+        Receiver = std::make_unique<TReceiver>(std::move(memoryPort), Clock, Prompter);
+        for (int e = 0; e < GPSEventCount; ++e)
+            Receiver->SetEvent(static_cast<TGPSEvent>(e), [this, e](TGPSReceiver &) {
+                if (static_cast<TGPSEvent>(e) != TGPSEvent::OnRawDataUpdate)
+                    Events.push_back(static_cast<TGPSEvent>(e));
+            });
+    }
+
+    void Feed(const std::string &bytes)
+    {
+        Receiver->Receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    }
+
+    TFixedClock Clock;
+    TScriptedPrompter Prompter;
+    TMemoryPort *Port = nullptr;
+    std::unique_ptr<TReceiver> Receiver;
+    std::vector<TGPSEvent> Events;
+};
+
+} // namespace korva::test
