@@ -52,5 +52,6 @@ void AddTimingCommands(CLI::App &app, TCliContext &context);
 void AddRenderCommand(CLI::App &app, TCliContext &context);
 void AddCapacityCommand(CLI::App &app, TCliContext &context);
 void AddLinkCommand(CLI::App &app, TCliContext &context);
+void AddGpsCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -22,6 +22,7 @@ int main(int argc, char **argv)
     korva::AddRenderCommand(app, context);
     korva::AddCapacityCommand(app, context);
     korva::AddLinkCommand(app, context);
+    korva::AddGpsCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,20 @@
+#include "gps/ReceiverTypes.h"
+
+#include "gps/NMEAReceiver.h"
+
+namespace korva {
+
+std::unique_ptr<TGPSReceiver> CreateReceiver(TReceiverType type, std::unique_ptr<TGPSPort> port,
+                                             TGPSClock &clock, TPrompter &prompter)
+{
+    switch (type) {
+    case TReceiverType::NMEA:
+        return std::make_unique<TNMEAStandardGPSReceiver>(std::move(port), clock, prompter);
+    case TReceiverType::Earthmate:
+    case TReceiverType::Garmin:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace korva

@@ -1,0 +1,17 @@
+#pragma once
+
+// The receiver types the connection settings choose between, and the one
+// place that creates a receiver of a type.
+
+#include "gps/GPSReceiver.h"
+
+#include <memory>
+
+namespace korva {
+
+enum class TReceiverType : std::uint8_t { NMEA, Earthmate, Garmin };
+
+std::unique_ptr<TGPSReceiver> CreateReceiver(TReceiverType type, std::unique_ptr<TGPSPort> port,
+                                             TGPSClock &clock, TPrompter &prompter);
+
+} // namespace korva
