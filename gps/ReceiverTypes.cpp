@@ -1,5 +1,6 @@
 #include "gps/ReceiverTypes.h"
 
+#include "gps/EarthmateReceiver.h"
 #include "gps/NMEAReceiver.h"
 
 namespace korva {
@@ -11,6 +12,7 @@ std::unique_ptr<TGPSReceiver> CreateReceiver(TReceiverType type, std::unique_ptr
     case TReceiverType::NMEA:
         return std::make_unique<TNMEAStandardGPSReceiver>(std::move(port), clock, prompter);
     case TReceiverType::Earthmate:
+        return std::make_unique<TEarthmateGPSReceiver>(std::move(port), clock, prompter);
     case TReceiverType::Garmin:
         break;
     }

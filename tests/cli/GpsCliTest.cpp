@@ -4,6 +4,7 @@
 #include "CliFixture.h"
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -73,7 +74,23 @@ struct CaptureCase
     // Degrees; GPSBabel takes the position of the fix-data sentence of the same
     // instant, which may differ from the recommended minimum one in its last digit.
     double Tolerance = 1e-6;
+    // The Earthmate truncates its nanoseconds where gpsd rounds: compare at the nearest second.
+    const char *Receiver = "nmea";
 };
+
+std::string NearestSecond(const std::string &time)
+{
+    std::tm t {};
+    int ms = 0;
+    std::sscanf(time.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                &t.tm_hour, &t.tm_min, &t.tm_sec, &ms);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    const std::time_t rounded = ::timegm(&t) + (ms >= 500 ? 1 : 0);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", std::gmtime(&rounded));
+    return text;
+}
 
 class GpsReplayCorpusTest : public TKorvaCliFixture, public ::testing::WithParamInterface<CaptureCase>
 { };
@@ -81,7 +98,7 @@ class GpsReplayCorpusTest : public TKorvaCliFixture, public ::testing::WithParam
 TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
 {
     const CaptureCase &c = GetParam();
-    std::vector<std::string> args {"gps", "replay", "--receiver", "nmea", "--clock",
+    std::vector<std::string> args {"gps", "replay", "--receiver", c.Receiver, "--clock",
                                    "2026-12-13T07:00:00Z", (Corpus / c.Log).string()};
     if (c.AnyTalker)
         args.push_back("--any-talker");
@@ -94,7 +111,7 @@ TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
                                                       : GpsdFixes(Corpus / reference);
     int agreeing = 0;
     for (const auto &[time, fix] : ValidFixes(replay)) {
-        const auto found = expected.find(time);
+        const auto found = expected.find(c.Receiver == std::string("nmea") ? time : NearestSecond(time));
         if (found == expected.end())
             continue;
         ++agreeing;
@@ -113,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptureCase {"gpsd/humminbird-M37.log", "gpsd/humminbird-M37.log.chk", true, 10},
                       CaptureCase {"gpsd/nl2008u.log", "gpsd/nl2008u.log.chk", true, 4},
                       CaptureCase {"gpsbabel/nmea", "gpsbabel/nmea.gpx", false, 100},
-                      CaptureCase {"gpsbabel/nmea+ms.txt", "gpsbabel/nmea+ms.gpx", false, 5, 4e-6}));
+                      CaptureCase {"gpsbabel/nmea+ms.txt", "gpsbabel/nmea+ms.gpx", false, 5, 4e-6},
+                      CaptureCase {"gpsd/zodiac.log", "gpsd/zodiac.log.chk", false, 20, 1e-6, "earthmate"}));
 
 using GpsReplayCliTest = TKorvaCliFixture;
 

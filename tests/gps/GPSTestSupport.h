@@ -8,6 +8,9 @@
 #include "support/ScriptedPrompter.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,21 @@ inline std::string NMEA(const std::string &body)
 inline double At(int year, int month, int day, int hour, int minute, double second)
 {
     return *EncodeDate(year, month, day) + ((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
+// A capture from ../shared/corpus without its leading "#" lines.
+inline std::string Capture(const std::string &name)
+{
+    std::ifstream in(std::filesystem::path(KORVA_CORPUS_DIR) / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string text = bytes.str();
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == '#') {
+        const std::size_t end = text.find('\n', start);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return text.substr(start);
 }
 
 template<class TReceiver>

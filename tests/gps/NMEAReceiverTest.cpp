@@ -236,20 +236,6 @@ TEST_F(NMEATest, EndlessSentenceIsClosedAndTheRestDropped)
 
 // Captures of real receivers.
 
-std::string Capture(const std::string &name)
-{
-    std::ifstream in(std::filesystem::path(KORVA_CORPUS_DIR) / name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == '#') {
-        const std::size_t end = text.find('\n', start);
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return text.substr(start);
-}
-
 // Every event with what the receiver says at that moment.
 std::string Trace(const std::string &bytes, std::size_t piece, bool anyTalker)
 {
