@@ -3,6 +3,7 @@
 // it sent.
 
 #include "cli/Commands.h"
+#include "gps/GarminReceiver.h"
 #include "gps/NMEAReceiver.h"
 #include "gps/ReceiverTypes.h"
 
@@ -66,6 +67,33 @@ Json WayPointEvent(TGPSReceiver &receiver)
                  {"Comment", point.Comment}};
 }
 
+// Outside a track download only the position is known.
+Json TrackPointEvent(TGPSReceiver &receiver)
+{
+    auto *garmin = dynamic_cast<TGarminGPSReceiver *>(&receiver);
+    const bool download = garmin && receiver.DownloadMode == TDownloadMode::Tracks;
+    const TGeodeticFix fix = receiver.GetGeodeticPosition();
+    Json json {{"Time", nullptr},
+               {"Latitude", fix.Latitude * RadiansToDegrees},
+               {"Longitude", fix.Longitude * RadiansToDegrees},
+               {"Altitude", fix.Altitude},
+               {"Valid", nullptr},
+               {"Speed", nullptr},
+               {"Heading", nullptr},
+               {"NewTrack", nullptr}};
+    if (!download)
+        return json;
+    if (const std::optional<double> time = receiver.GetUTCTime())
+        json["Time"] = FormatIsoTime(DecodeDateTime(*time));
+    json["Valid"] = fix.Valid;
+    if (const TVelocity velocity = receiver.GetVelocity(); velocity.Valid) {
+        json["Speed"] = velocity.Speed;
+        json["Heading"] = velocity.Heading * RadiansToDegrees;
+    }
+    json["NewTrack"] = garmin->IsNewTrack();
+    return json;
+}
+
 Json EventJson(TGPSEvent event, TGPSReceiver &receiver)
 {
     Json fields;
@@ -78,6 +106,9 @@ Json EventJson(TGPSEvent event, TGPSReceiver &receiver)
         break;
     case TGPSEvent::OnTrackHeader:
         fields = Json {{"Name", receiver.GetTrackName()}};
+        break;
+    case TGPSEvent::OnTrackPoint:
+        fields = TrackPointEvent(receiver);
         break;
     case TGPSEvent::OnWayPoint:
         fields = WayPointEvent(receiver);
@@ -128,10 +159,6 @@ int Replay(const TReplayOptions &options, TCliContext &context)
     TMemoryPort &sent = *port;
     std::unique_ptr<TGPSReceiver> receiver =
         CreateReceiver(options.Receiver, std::move(port), *clock, context.Prompter);
-    if (!receiver) {
-        std::cerr << "korva: this receiver type cannot be replayed yet\n";
-        return 1;
-    }
     if (auto *nmea = dynamic_cast<TNMEAStandardGPSReceiver *>(receiver.get()))
         nmea->AnyTalker = options.AnyTalker;
     receiver->OfferToUpdateSystemTime = true;
@@ -147,7 +174,13 @@ int Replay(const TReplayOptions &options, TCliContext &context)
             events.push_back(EventJson(event, r));
         });
     }
-    receiver->Connect();
+    auto *garmin = dynamic_cast<TGarminGPSReceiver *>(receiver.get());
+    if (options.Download == "tracks")
+        garmin->StartTrackDownload();
+    else if (options.Download == "waypoints")
+        garmin->StartWaypointDownload();
+    else
+        receiver->Connect();
     receiver->Receive(bytes.data(), bytes.size());
 
     Json blocks = Json::array();

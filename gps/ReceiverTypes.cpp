@@ -1,6 +1,7 @@
 #include "gps/ReceiverTypes.h"
 
 #include "gps/EarthmateReceiver.h"
+#include "gps/GarminReceiver.h"
 #include "gps/NMEAReceiver.h"
 
 namespace korva {
@@ -14,7 +15,7 @@ std::unique_ptr<TGPSReceiver> CreateReceiver(TReceiverType type, std::unique_ptr
     case TReceiverType::Earthmate:
         return std::make_unique<TEarthmateGPSReceiver>(std::move(port), clock, prompter);
     case TReceiverType::Garmin:
-        break;
+        return std::make_unique<TGarminGPSReceiver>(std::move(port), clock, prompter);
     }
     return nullptr;
 }

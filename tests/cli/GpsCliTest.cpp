@@ -2,6 +2,7 @@
 // and GPSBabel made of the same bytes.
 
 #include "CliFixture.h"
+#include "gps/GarminReceiver.h"
 
 #include <cmath>
 #include <ctime>
@@ -74,9 +75,19 @@ struct CaptureCase
     // Degrees; GPSBabel takes the position of the fix-data sentence of the same
     // instant, which may differ from the recommended minimum one in its last digit.
     double Tolerance = 1e-6;
-    // The Earthmate truncates its nanoseconds where gpsd rounds: compare at the nearest second.
     const char *Receiver = "nmea";
 };
+
+// The capture without its leading "#" lines.
+std::string Stripped(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes {std::istreambuf_iterator<char>(in), {}};
+    std::size_t start = 0;
+    while (start < bytes.size() && bytes[start] == '#')
+        start = std::min(bytes.size(), bytes.find('\n', start) + 1);
+    return bytes.substr(start);
+}
 
 std::string NearestSecond(const std::string &time)
 {
@@ -98,21 +109,32 @@ class GpsReplayCorpusTest : public TKorvaCliFixture, public ::testing::WithParam
 TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
 {
     const CaptureCase &c = GetParam();
+    std::ofstream(path("capture"), std::ios::binary) << Stripped(Corpus / c.Log);
     std::vector<std::string> args {"gps", "replay", "--receiver", c.Receiver, "--clock",
-                                   "2026-12-13T07:00:00Z", (Corpus / c.Log).string()};
+                                   "2026-12-13T07:00:00Z", path("capture").string()};
     if (c.AnyTalker)
         args.push_back("--any-talker");
     const TRun run = korva(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json replay = json::parse(run.out);
-    EXPECT_EQ(replay["Sent"], json::array());
+    const std::string receiver = c.Receiver;
+    // Only the Garmin asks: for its product data.
+    EXPECT_EQ(replay["Sent"], receiver == "garmin" ? json::array({"10fe00021003"}) : json::array());
     const std::string reference = c.Reference;
     const auto expected = reference.ends_with(".gpx") ? GpxFixes(Corpus / reference)
                                                       : GpsdFixes(Corpus / reference);
+    // The Earthmate truncates its nanoseconds where gpsd rounds: compare at the nearest
+    // second. gpsd mends the Garmin's week-number rollover: compare the time of day.
+    std::map<std::string, TReference> byKey;
+    for (const auto &[time, fix] : expected)
+        byKey.emplace(receiver == "garmin" ? time.substr(11) : time, fix);
     int agreeing = 0;
     for (const auto &[time, fix] : ValidFixes(replay)) {
-        const auto found = expected.find(c.Receiver == std::string("nmea") ? time : NearestSecond(time));
-        if (found == expected.end())
+        const std::string key = receiver == "nmea" ? time
+            : receiver == "earthmate"              ? NearestSecond(time)
+                                                   : time.substr(11);
+        const auto found = byKey.find(key);
+        if (found == byKey.end())
             continue;
         ++agreeing;
         EXPECT_NEAR(fix["Latitude"].get<double>(), found->second.Latitude, c.Tolerance) << time;
@@ -131,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptureCase {"gpsd/nl2008u.log", "gpsd/nl2008u.log.chk", true, 4},
                       CaptureCase {"gpsbabel/nmea", "gpsbabel/nmea.gpx", false, 100},
                       CaptureCase {"gpsbabel/nmea+ms.txt", "gpsbabel/nmea+ms.gpx", false, 5, 4e-6},
-                      CaptureCase {"gpsd/zodiac.log", "gpsd/zodiac.log.chk", false, 20, 1e-6, "earthmate"}));
+                      CaptureCase {"gpsd/zodiac.log", "gpsd/zodiac.log.chk", false, 20, 1e-6, "earthmate"},
+                      CaptureCase {"gpsd/garmin18x-bin.log", "gpsd/garmin18x-bin.log.chk", false, 29, 1e-6, "garmin"}));
 
 using GpsReplayCliTest = TKorvaCliFixture;
 
@@ -170,6 +193,42 @@ TEST_F(GpsReplayCliTest, EventShapeRawLinesAndClock)
     // The clock 10 s behind is offered for correction, and the answer is No.
     EXPECT_NE(run.err.find("Your computer system's clock is off."), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("The difference is 10.0 seconds."), std::string::npos) << run.err;
+}
+
+std::string Wire(std::uint8_t id, const std::vector<std::uint8_t> &data)
+{
+    const std::vector<std::uint8_t> frame = TGarminGPSReceiver::Frame(id, data);
+    return std::string(frame.begin(), frame.end());
+}
+
+TEST_F(GpsReplayCliTest, GarminTrackDownload)
+{
+    // Product data, a header "T", two D300 points 10 s apart (the first with no
+    // time), transfer complete, and a point the closed port never reads.
+    const std::vector<std::uint8_t> first {0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    const std::vector<std::uint8_t> second {0, 1, 0, 32, 0, 0, 0, 0, 10, 0, 0, 0, 0};
+    std::ofstream(path("download"), std::ios::binary)
+        << Wire(255, {1, 2}) + Wire(99, {1, 0, 'T', 0}) + Wire(34, first) + Wire(34, second)
+               + Wire(12, {}) + Wire(34, second);
+    const TRun run = korva({"gps", "replay", "--receiver", "garmin", "--download", "tracks",
+                            path("download").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json replay = json::parse(run.out);
+    const json expected = json::parse(R"({"Events": [
+        {"Event": "OnReceiverID"},
+        {"Event": "OnTrackHeader", "Name": "T"},
+        {"Event": "OnTrackPoint", "Time": null, "Latitude": 45.0, "Longitude": 0.0,
+         "Altitude": 0.0, "Valid": false, "Speed": null, "Heading": null, "NewTrack": true},
+        {"Event": "OnTrackPoint", "Time": "1989-12-31T00:00:10.000Z", "Latitude": 45.000021457672119,
+         "Longitude": 0.0, "Altitude": 0.0, "Valid": true, "Speed": null, "Heading": null,
+         "NewTrack": false},
+        {"Event": "OnEndTrackDownload"}],
+        "FinalStatus": "Not Connected",
+        "Sent": ["10fe00021003", "100602ff00f91003", "100a020600ee1003", "1006026300951003",
+                 "1006022200d61003", "1006022200d61003", "1006020c00ec1003", "100a023200c21003"]})");
+    // Product request; acknowledgements of the product data, the header, both points and
+    // the transfer complete; the commands to send the track log and to stop.
+    EXPECT_EQ(replay, expected);
 }
 
 TEST_F(GpsReplayCliTest, BadInputIsRefused)
