@@ -148,6 +148,8 @@ public:
     TGeodeticFix GetExtrapolatedPosition() const;
 
     void SignalInterrupted();
+    // The port went away under the receiver (a receiver unplugged).
+    void PortLost() { Raise(TGPSEvent::OnForcedDisconnect); }
     void AddRawDataLine(std::string_view text);
     const std::deque<std::string> &RawDataLines() const { return m_rawLines; }
 

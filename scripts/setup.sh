@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev
-          qt6-base-dev qt6-svg-dev fonts-liberation2)
+          qt6-base-dev qt6-svg-dev qt6-serialport-dev fonts-liberation2)
 
 missing=()
 for p in "${packages[@]}"; do
