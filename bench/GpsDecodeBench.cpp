@@ -50,8 +50,7 @@ void Decode(benchmark::State &state, TReceiverType type, const char *capture)
 
 BENCHMARK_CAPTURE(Decode, NMEA, TReceiverType::NMEA, "gpsd/haicom-305N.log")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, NMEACorrupt, TReceiverType::NMEA,
-                  "gpsd/gp-320fw-2019-04-07-coldboot.log")
+BENCHMARK_CAPTURE(Decode, NMEACorrupt, TReceiverType::NMEA, "gpsd/gp-320fw-2019-04-07-coldboot.log")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, Earthmate, TReceiverType::Earthmate, "gpsd/zodiac.log")
     ->Unit(benchmark::kMillisecond);

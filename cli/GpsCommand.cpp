@@ -170,9 +170,8 @@ int Replay(const TReplayOptions &options, TCliContext &context)
         const auto event = static_cast<TGPSEvent>(e);
         if (event == TGPSEvent::OnRawDataUpdate && !options.Raw)
             continue;
-        receiver->SetEvent(event, [&events, event](TGPSReceiver &r) {
-            events.push_back(EventJson(event, r));
-        });
+        receiver->SetEvent(
+            event, [&events, event](TGPSReceiver &r) { events.push_back(EventJson(event, r)); });
     }
     auto *garmin = dynamic_cast<TGarminGPSReceiver *>(receiver.get());
     if (options.Download == "tracks")
@@ -202,16 +201,18 @@ void AddGpsCommand(CLI::App &app, TCliContext &context)
     gps->require_subcommand(1);
     auto options = std::make_shared<TReplayOptions>();
     CLI::App *replay = gps->add_subcommand(
-        "replay", "Feed the bytes of FILE to a new, connected receiver and print its events, "
-                  "final status and the blocks it sent as JSON.");
+        "replay",
+        "Feed the bytes of FILE to a new, connected receiver and print its events, "
+        "final status and the blocks it sent as JSON.");
     const std::map<std::string, TReceiverType> types {{"nmea", TReceiverType::NMEA},
                                                       {"earthmate", TReceiverType::Earthmate},
                                                       {"garmin", TReceiverType::Garmin}};
     replay->add_option("--receiver", options->Receiver, "The receiver's protocol")
         ->required()
         ->transform(CLI::CheckedTransformer(types, CLI::ignore_case));
-    replay->add_option("--download", options->Download,
-                       "Start a download of the receiver's tracks or waypoints (garmin)")
+    replay
+        ->add_option("--download", options->Download,
+                     "Start a download of the receiver's tracks or waypoints (garmin)")
         ->check(CLI::IsMember({"tracks", "waypoints"}));
     replay->add_flag("--raw", options->Raw, "Also print every OnRawDataUpdate");
     replay->add_flag("--any-talker", options->AnyTalker,

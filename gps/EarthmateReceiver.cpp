@@ -335,7 +335,10 @@ TVelocity TEarthmateGPSReceiver::GetVelocity() const
             Word(m_position, 30) * 0.001};
 }
 
-int TEarthmateGPSReceiver::GetSatelliteCount() const { return m_satelliteCount; }
+int TEarthmateGPSReceiver::GetSatelliteCount() const
+{
+    return m_satelliteCount;
+}
 
 int TEarthmateGPSReceiver::ChannelOf(int prn) const
 {

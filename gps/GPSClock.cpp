@@ -53,7 +53,10 @@ std::string TSystemClock::SetUTC(double utc)
     return {};
 }
 
-double TFixedClock::LocalNow() const { return UTCToLocalTime(Now).value_or(Now); }
+double TFixedClock::LocalNow() const
+{
+    return UTCToLocalTime(Now).value_or(Now);
+}
 
 std::string TFixedClock::SetUTC(double utc)
 {

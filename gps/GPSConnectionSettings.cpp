@@ -7,7 +7,7 @@
 namespace korva {
 
 template<class Io, class R>
-    requires IsRecord<R, TGPSConnectionSettings>
+requires IsRecord<R, TGPSConnectionSettings>
 void Layout(Io &io, R &r)
 {
     io.u8(0, r.ReceiverType);

@@ -31,8 +31,7 @@ std::string WrongDateMessage(double difference)
     std::snprintf(days, sizeof days, "%.1f", std::fabs(difference));
     return std::string("The time from the GPS receiver differs from your computer system's clock "
                        "by ")
-        + days
-        + " days.\n\rThe receiver's date looks wrong, so the clock is left as it is.";
+        + days + " days.\n\rThe receiver's date looks wrong, so the clock is left as it is.";
 }
 
 } // namespace
@@ -40,10 +39,14 @@ std::string WrongDateMessage(double difference)
 const char *StatusText(TGPSStatus status)
 {
     static constexpr const char *Texts[] = {
-        "Not Connected",     "Polling Device",
-        "Initializing",      "Not an Earthmate GPS",
-        "GPS data not Garmin proprietary", "Searching for Fix",
-        "Tracking",          "Downloading Logs",
+        "Not Connected",
+        "Polling Device",
+        "Initializing",
+        "Not an Earthmate GPS",
+        "GPS data not Garmin proprietary",
+        "Searching for Fix",
+        "Tracking",
+        "Downloading Logs",
     };
     const auto index = static_cast<std::size_t>(status);
     return index < std::size(Texts) ? Texts[index] : "";
@@ -52,12 +55,10 @@ const char *StatusText(TGPSStatus status)
 const char *EventName(TGPSEvent event)
 {
     static constexpr const char *Names[GPSEventCount] = {
-        "OnReceiverID",       "OnGeodeticPosition",  "OnECEFPosition",
-        "OnChannelSummary",   "OnVisibleSatellites", "OnUTCTimeMarkPulse",
-        "OnEEPROMUpdate",     "OnMessageOverrun",    "OnForcedDisconnect",
-        "OnTrackHeader",      "OnTrackPoint",        "OnWayPoint",
-        "OnEndTrackDownload", "OnEndWaypointDownload", "OnSignalInterrupted",
-        "OnRawDataUpdate",
+        "OnReceiverID",        "OnGeodeticPosition",    "OnECEFPosition",      "OnChannelSummary",
+        "OnVisibleSatellites", "OnUTCTimeMarkPulse",    "OnEEPROMUpdate",      "OnMessageOverrun",
+        "OnForcedDisconnect",  "OnTrackHeader",         "OnTrackPoint",        "OnWayPoint",
+        "OnEndTrackDownload",  "OnEndWaypointDownload", "OnSignalInterrupted", "OnRawDataUpdate",
     };
     return Names[static_cast<std::size_t>(event)];
 }

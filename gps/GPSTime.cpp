@@ -12,7 +12,10 @@ constexpr long long MsPerDay = 86400000LL;
 // Days from 1 January 1970 back to 30 December 1899.
 constexpr long long UnixEpochDay = 25569;
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month)
 {
@@ -51,19 +54,18 @@ std::optional<double> EncodeDate(int year, int month, int day)
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
         || day > DaysInMonth(year, month))
         return std::nullopt;
-    return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day))
-                               + UnixEpochDay);
+    return static_cast<double>(
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))
+        + UnixEpochDay);
 }
 
 std::optional<double> EncodeDateTime(const TSystemTime &time)
 {
     const std::optional<double> date = EncodeDate(time.Year, time.Month, time.Day);
-    if (!date || time.Hour > 23 || time.Minute > 59 || time.Second > 59
-        || time.Millisecond > 999)
+    if (!date || time.Hour > 23 || time.Minute > 59 || time.Second > 59 || time.Millisecond > 999)
         return std::nullopt;
-    const double ms = ((time.Hour * 60.0 + time.Minute) * 60.0 + time.Second) * 1000.0
-        + time.Millisecond;
+    const double ms =
+        ((time.Hour * 60.0 + time.Minute) * 60.0 + time.Second) * 1000.0 + time.Millisecond;
     return *date + ms / MsPerDay;
 }
 
@@ -114,8 +116,7 @@ std::optional<double> ParseIsoTime(const std::string &text)
     unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0;
     double s = 0;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u:%lf%n", &y, &mo, &d, &h, &mi, &s, &used)
-            != 6
+    if (std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u:%lf%n", &y, &mo, &d, &h, &mi, &s, &used) != 6
         || s < 0 || s >= 60)
         return std::nullopt;
     const std::string rest = text.substr(static_cast<std::size_t>(used));

@@ -42,8 +42,7 @@ enum TCommand : std::uint16_t {
 };
 
 // Little-endian fields of a record; bytes past its end read as zero.
-template<class T>
-T Field(const std::vector<std::uint8_t> &data, std::size_t offset)
+template<class T> T Field(const std::vector<std::uint8_t> &data, std::size_t offset)
 {
     std::uint8_t bytes[sizeof(T)] {};
     for (std::size_t i = 0; i < sizeof(T) && offset + i < data.size(); ++i)
@@ -114,8 +113,8 @@ std::vector<std::uint8_t> TGarminGPSReceiver::Frame(std::uint8_t id,
 void TGarminGPSReceiver::Send(std::uint8_t id, std::uint16_t value)
 {
     if (Port().isOpen())
-        Port().write(Frame(id, {static_cast<std::uint8_t>(value & 0xFF),
-                                static_cast<std::uint8_t>(value >> 8)}));
+        Port().write(Frame(
+            id, {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)}));
 }
 
 void TGarminGPSReceiver::ResetReceive()
@@ -256,7 +255,8 @@ void TGarminGPSReceiver::Dispatch()
         m_protocols.clear();
         for (std::size_t at = 0; at + 3 <= m_body.size() && m_protocols.size() < ProtocolLimit;
              at += 3)
-            m_protocols.emplace_back(static_cast<char>(m_body[at]), Field<std::uint16_t>(m_body, at + 1));
+            m_protocols.emplace_back(static_cast<char>(m_body[at]),
+                                     Field<std::uint16_t>(m_body, at + 1));
         SetStatus(TGPSStatus::GSPolling);
         break;
     case PidPVT: {
@@ -315,9 +315,10 @@ void TGarminGPSReceiver::DoReceiverID()
     TGPSReceiver::DoReceiverID();
     SetStatus(TGPSStatus::GSPolling);
     Send(PidAck, PidProductData);
-    Send(PidCommand, DownloadMode == TDownloadMode::Tracks      ? CmdTransferTracks
-                     : DownloadMode == TDownloadMode::Waypoints ? CmdTransferWaypoints
-                                                                : CmdStartPVT);
+    Send(PidCommand,
+         DownloadMode == TDownloadMode::Tracks          ? CmdTransferTracks
+             : DownloadMode == TDownloadMode::Waypoints ? CmdTransferWaypoints
+                                                        : CmdStartPVT);
 }
 
 TGeodeticFix TGarminGPSReceiver::GetGeodeticPosition() const
@@ -343,7 +344,9 @@ TVelocity TGarminGPSReceiver::GetVelocity() const
         return {PositionIsValid(), std::sqrt(east * east + north * north + up * up),
                 std::atan2(east, north)};
     }
-    const auto known = [](std::uint32_t t) { return t != 0 && t != UnknownTime; };
+    const auto known = [](std::uint32_t t) {
+        return t != 0 && t != UnknownTime;
+    };
     if (!known(m_point.Time) || !known(m_previous.Time) || m_point.Time <= m_previous.Time)
         return {};
     const double dLat = m_point.Latitude - m_previous.Latitude;
@@ -375,7 +378,10 @@ TSystemTime TGarminGPSReceiver::GetUTCSystemTime() const
     return m_fixTime == 0.0 ? TSystemTime {} : DecodeDateTime(m_fixTime);
 }
 
-std::string TGarminGPSReceiver::GetTrackName() const { return m_trackName; }
+std::string TGarminGPSReceiver::GetTrackName() const
+{
+    return m_trackName;
+}
 
 int TGarminGPSReceiver::ProtocolAfter(char tag, int number) const
 {
@@ -412,8 +418,16 @@ TGPSWaypoint TGarminGPSReceiver::GetWaypoint() const
     };
     const int format = ProtocolAfter('A', 100);
     switch (format) {
-    case 100: case 101: case 102: case 103: case 104: case 107:
-    case 151: case 152: case 154: case 155:
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 107:
+    case 151:
+    case 152:
+    case 154:
+    case 155:
         point.Name = Fixed(w, 0, 6);
         position(6);
         point.Comment = Fixed(w, 18, 40);

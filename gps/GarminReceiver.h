@@ -79,7 +79,11 @@ private:
     double m_fixTime = 0.0;
     std::string m_trackName;
     TTrackPoint m_point, m_previous;
-    enum class TPointFormat : std::uint8_t { Unknown, D300, D301 } m_pointFormat = TPointFormat::Unknown;
+    enum class TPointFormat : std::uint8_t {
+        Unknown,
+        D300,
+        D301
+    } m_pointFormat = TPointFormat::Unknown;
     TData m_waypoint;
     int m_expectedRecords = 0;
     int m_receivedRecords = 0;

@@ -20,7 +20,8 @@ constexpr double FeetToMetres = 12 * 0.0254;
 constexpr double YardsToMetres = 36 * 0.0254;
 
 struct TBadNumber
-{ };
+{
+};
 
 int Digits(std::string_view text)
 {
@@ -55,7 +56,7 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 bool IsKnownTalker(std::string_view talker)
 {
     static constexpr std::array<std::string_view, 7> Talkers = {"GP", "GN", "GL", "GA",
-                                                                 "GB", "BD", "IN"};
+                                                                "GB", "BD", "IN"};
     return std::any_of(Talkers.begin(), Talkers.end(),
                        [&](std::string_view t) { return EqualNoCase(t, talker); });
 }
@@ -83,8 +84,8 @@ private:
     std::size_t m_next = 1;
 };
 
-TNMEAStandardGPSReceiver::TNMEAStandardGPSReceiver(std::unique_ptr<TGPSPort> port,
-                                                   TGPSClock &clock, TPrompter &prompter)
+TNMEAStandardGPSReceiver::TNMEAStandardGPSReceiver(std::unique_ptr<TGPSPort> port, TGPSClock &clock,
+                                                   TPrompter &prompter)
     : TGPSReceiver(std::move(port), clock, prompter)
 {
     TSerialSettings serial;
@@ -189,18 +190,18 @@ void TNMEAStandardGPSReceiver::ReadPosition(TFieldReader &fields)
     const std::string_view latitude = fields.next();
     const std::string_view north = fields.next();
     if (!latitude.empty()) {
-        const double value = (Number(latitude.substr(std::min<std::size_t>(2, latitude.size())))
-                                  / 60.0
-                              + Digits(latitude.substr(0, 2)))
+        const double value =
+            (Number(latitude.substr(std::min<std::size_t>(2, latitude.size()))) / 60.0
+             + Digits(latitude.substr(0, 2)))
             * DegreesToRadians;
         m_latitude = !north.empty() && north.front() == 'S' ? -value : value;
     }
     const std::string_view longitude = fields.next();
     const std::string_view east = fields.next();
     if (!longitude.empty()) {
-        const double value = (Number(longitude.substr(std::min<std::size_t>(3, longitude.size())))
-                                  / 60.0
-                              + Digits(longitude.substr(0, 3)))
+        const double value =
+            (Number(longitude.substr(std::min<std::size_t>(3, longitude.size()))) / 60.0
+             + Digits(longitude.substr(0, 3)))
             * DegreesToRadians;
         m_longitude = !east.empty() && east.front() == 'W' ? -value : value;
     }
@@ -213,8 +214,8 @@ void TNMEAStandardGPSReceiver::ReadRMC(TFieldReader &fields)
         int hour = Digits(time.substr(0, 2));
         int minute = Digits(time.substr(std::min<std::size_t>(2, time.size()), 2));
         int second = Digits(time.substr(std::min<std::size_t>(4, time.size()), 2));
-        int millisecond = time.size() > 6 ? static_cast<int>(std::lround(Number(time.substr(6)) * 1000))
-                                          : 0;
+        int millisecond =
+            time.size() > 6 ? static_cast<int>(std::lround(Number(time.substr(6)) * 1000)) : 0;
         if (millisecond < 0 || millisecond > 1000000)
             throw TBadNumber {};
         second += millisecond / 1000;
@@ -306,8 +307,8 @@ void TNMEAStandardGPSReceiver::ReadGSV(TFieldReader &fields, TTalkerSatellites &
         const std::string_view azimuth = fields.next();
         const std::string_view snr = fields.next();
         info.PRN = prn.empty() ? 0 : Digits(prn);
-        info.Elevation = elevation.empty() ? -std::numbers::pi / 2
-                                           : Number(elevation) * DegreesToRadians;
+        info.Elevation =
+            elevation.empty() ? -std::numbers::pi / 2 : Number(elevation) * DegreesToRadians;
         info.Azimuth = azimuth.empty() ? 0.0 : Number(azimuth) * DegreesToRadians;
         tracked = !snr.empty();
         info.SNR = tracked ? Digits(snr) : 0;

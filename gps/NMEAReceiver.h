@@ -14,8 +14,7 @@ namespace korva {
 class TNMEAStandardGPSReceiver : public TGPSReceiver
 {
 public:
-    TNMEAStandardGPSReceiver(std::unique_ptr<TGPSPort> port, TGPSClock &clock,
-                             TPrompter &prompter);
+    TNMEAStandardGPSReceiver(std::unique_ptr<TGPSPort> port, TGPSClock &clock, TPrompter &prompter);
 
     // Also read the sentences of other talkers (GN, GL, GA, GB, BD, IN).
     bool AnyTalker = false;

@@ -52,18 +52,18 @@ std::string TSerialGPSPort::PortNameFor(int comNumber)
 
 std::string TSerialGPSPort::open(const TSerialSettings &settings)
 {
-    const std::string name =
-        m_portName.empty() ? PortNameFor(settings.ComNumber) : m_portName;
+    const std::string name = m_portName.empty() ? PortNameFor(settings.ComNumber) : m_portName;
     if (name.empty())
         return "There is no serial port " + std::to_string(settings.ComNumber) + ".";
     m_port.setPortName(QString::fromStdString(name));
     m_port.setBaudRate(settings.Baud);
-    m_port.setDataBits(static_cast<QSerialPort::DataBits>(std::clamp<int>(settings.DataBits, 5, 8)));
+    m_port.setDataBits(
+        static_cast<QSerialPort::DataBits>(std::clamp<int>(settings.DataBits, 5, 8)));
     m_port.setStopBits(settings.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     m_port.setParity(ToParity(settings.Parity));
     m_port.setFlowControl((settings.HWFlowOptions & HwRequireCTS) ? QSerialPort::HardwareControl
-                              : settings.SwFlow != TSwFlow::None ? QSerialPort::SoftwareControl
-                                                                 : QSerialPort::NoFlowControl);
+                              : settings.SwFlow != TSwFlow::None  ? QSerialPort::SoftwareControl
+                                                                  : QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite))
         return name + ": " + m_port.errorString().toStdString();
     // Modem lines that the device lacks (a pseudo-terminal has none) are no reason to fail.

@@ -103,15 +103,22 @@ std::string NearestSecond(const std::string &time)
     return text;
 }
 
-class GpsReplayCorpusTest : public TKorvaCliFixture, public ::testing::WithParamInterface<CaptureCase>
-{ };
+class GpsReplayCorpusTest : public TKorvaCliFixture,
+                            public ::testing::WithParamInterface<CaptureCase>
+{
+};
 
 TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
 {
     const CaptureCase &c = GetParam();
     std::ofstream(path("capture"), std::ios::binary) << Stripped(Corpus / c.Log);
-    std::vector<std::string> args {"gps", "replay", "--receiver", c.Receiver, "--clock",
-                                   "2026-12-13T07:00:00Z", path("capture").string()};
+    std::vector<std::string> args {"gps",
+                                   "replay",
+                                   "--receiver",
+                                   c.Receiver,
+                                   "--clock",
+                                   "2026-12-13T07:00:00Z",
+                                   path("capture").string()};
     if (c.AnyTalker)
         args.push_back("--any-talker");
     const TRun run = korva(args);
@@ -121,8 +128,8 @@ TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
     // Only the Garmin asks: for its product data.
     EXPECT_EQ(replay["Sent"], receiver == "garmin" ? json::array({"10fe00021003"}) : json::array());
     const std::string reference = c.Reference;
-    const auto expected = reference.ends_with(".gpx") ? GpxFixes(Corpus / reference)
-                                                      : GpsdFixes(Corpus / reference);
+    const auto expected =
+        reference.ends_with(".gpx") ? GpxFixes(Corpus / reference) : GpsdFixes(Corpus / reference);
     // The Earthmate truncates its nanoseconds where gpsd rounds: compare at the nearest
     // second. gpsd mends the Garmin's week-number rollover: compare the time of day.
     std::map<std::string, TReference> byKey;
@@ -145,23 +152,25 @@ TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
 
 INSTANTIATE_TEST_SUITE_P(
     Captures, GpsReplayCorpusTest,
-    ::testing::Values(CaptureCase {"gpsd/garmin15x.log", "gpsd/garmin15x.log.chk", false, 6},
-                      CaptureCase {"gpsd/haicom-305N.log", "gpsd/haicom-305N.log.chk", false, 60},
-                      CaptureCase {"gpsd/iTrek.log", "gpsd/iTrek.log.chk", false, 30},
-                      CaptureCase {"gpsd/isync.log", "gpsd/isync.log.chk", false, 9},
-                      CaptureCase {"gpsd/humminbird-M37.log", "gpsd/humminbird-M37.log.chk", true, 10},
-                      CaptureCase {"gpsd/nl2008u.log", "gpsd/nl2008u.log.chk", true, 4},
-                      CaptureCase {"gpsbabel/nmea", "gpsbabel/nmea.gpx", false, 100},
-                      CaptureCase {"gpsbabel/nmea+ms.txt", "gpsbabel/nmea+ms.gpx", false, 5, 4e-6},
-                      CaptureCase {"gpsd/zodiac.log", "gpsd/zodiac.log.chk", false, 20, 1e-6, "earthmate"},
-                      CaptureCase {"gpsd/garmin18x-bin.log", "gpsd/garmin18x-bin.log.chk", false, 29, 1e-6, "garmin"}));
+    ::testing::Values(
+        CaptureCase {"gpsd/garmin15x.log", "gpsd/garmin15x.log.chk", false, 6},
+        CaptureCase {"gpsd/haicom-305N.log", "gpsd/haicom-305N.log.chk", false, 60},
+        CaptureCase {"gpsd/iTrek.log", "gpsd/iTrek.log.chk", false, 30},
+        CaptureCase {"gpsd/isync.log", "gpsd/isync.log.chk", false, 9},
+        CaptureCase {"gpsd/humminbird-M37.log", "gpsd/humminbird-M37.log.chk", true, 10},
+        CaptureCase {"gpsd/nl2008u.log", "gpsd/nl2008u.log.chk", true, 4},
+        CaptureCase {"gpsbabel/nmea", "gpsbabel/nmea.gpx", false, 100},
+        CaptureCase {"gpsbabel/nmea+ms.txt", "gpsbabel/nmea+ms.gpx", false, 5, 4e-6},
+        CaptureCase {"gpsd/zodiac.log", "gpsd/zodiac.log.chk", false, 20, 1e-6, "earthmate"},
+        CaptureCase {"gpsd/garmin18x-bin.log", "gpsd/garmin18x-bin.log.chk", false, 29, 1e-6,
+                     "garmin"}));
 
 using GpsReplayCliTest = TKorvaCliFixture;
 
 TEST_F(GpsReplayCliTest, OtherTalkersGiveNoFixUnlessAsked)
 {
-    const TRun run = korva({"gps", "replay", "--receiver", "nmea", "--clock", "2026-12-13T07:00:00Z",
-                            (Corpus / "gpsd/nl2008u.log").string()});
+    const TRun run = korva({"gps", "replay", "--receiver", "nmea", "--clock",
+                            "2026-12-13T07:00:00Z", (Corpus / "gpsd/nl2008u.log").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json replay = json::parse(run.out);
     EXPECT_TRUE(ValidFixes(replay).empty());
@@ -207,9 +216,9 @@ TEST_F(GpsReplayCliTest, GarminTrackDownload)
     // time), transfer complete, and a point the closed port never reads.
     const std::vector<std::uint8_t> first {0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     const std::vector<std::uint8_t> second {0, 1, 0, 32, 0, 0, 0, 0, 10, 0, 0, 0, 0};
-    std::ofstream(path("download"), std::ios::binary)
-        << Wire(255, {1, 2}) + Wire(99, {1, 0, 'T', 0}) + Wire(34, first) + Wire(34, second)
-               + Wire(12, {}) + Wire(34, second);
+    std::ofstream(path("download"), std::ios::binary) << Wire(255, {1, 2})
+            + Wire(99, {1, 0, 'T', 0}) + Wire(34, first) + Wire(34, second) + Wire(12, {})
+            + Wire(34, second);
     const TRun run = korva({"gps", "replay", "--receiver", "garmin", "--download", "tracks",
                             path("download").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -1,8 +1,9 @@
 // The Earthmate receiver: handshake, messages, checksums and overruns, and
 // real captures fed in pieces.
 
-#include "GPSTestSupport.h"
 #include "gps/EarthmateReceiver.h"
+
+#include "GPSTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ std::string Bytes(const Words &words)
 // A message as the receiver sends it; announced > data.size() fakes a longer one.
 std::string Message(std::uint16_t id, Words data, int announced = -1)
 {
-    Words header {0x81FF, id, static_cast<std::uint16_t>(announced < 0 ? data.size() : announced), 0};
+    Words header {0x81FF, id, static_cast<std::uint16_t>(announced < 0 ? data.size() : announced),
+                  0};
     header.push_back(Checksum(header));
     data.push_back(Checksum(data));
     return Bytes(header) + Bytes(data);
@@ -145,8 +147,8 @@ TEST_F(EarthmateTest, OverrunOnlyWhenTheChecksumPlaceWordChecks)
     Words longer = Position(0);
     longer.push_back(Checksum(longer)); // word 49 looks like the checksum
     Bench.Feed(Message(1000, longer, 50) + Message(1000, Position(1)) + Message(1000, Position(2)));
-    EXPECT_EQ(Bench.Events, (std::vector<E> {E::OnMessageOverrun, E::OnGeodeticPosition,
-                                             E::OnGeodeticPosition}));
+    EXPECT_EQ(Bench.Events,
+              (std::vector<E> {E::OnMessageOverrun, E::OnGeodeticPosition, E::OnGeodeticPosition}));
     Bench.Events.clear();
     Words garbage = Position(3);
     garbage.push_back(7);
@@ -184,31 +186,15 @@ TEST_F(EarthmateTest, SatellitesWithinTheMessage)
     EXPECT_FALSE(Receiver.GetSatelliteStatus(6, status));
 }
 
-std::string Trace(const std::string &bytes, std::size_t piece)
-{
-    TReceiverBench<TEarthmateGPSReceiver> bench(At(2026, 12, 13, 7, 0, 0));
-    std::ostringstream trace;
-    for (int e = 0; e < GPSEventCount; ++e)
-        bench.Receiver->SetEvent(static_cast<TGPSEvent>(e), [&trace, e](TGPSReceiver &r) {
-            const TGeodeticFix fix = r.GetGeodeticPosition();
-            trace << EventName(static_cast<TGPSEvent>(e)) << ' ' << r.StatusString() << ' '
-                  << fix.Valid << ' ' << fix.Latitude << ' ' << fix.Longitude << ' '
-                  << FormatIsoTime(r.GetUTCSystemTime()) << '\n';
-        });
-    bench.Receiver->Connect();
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        bench.Feed(bytes.substr(at, piece));
-    return trace.str();
-}
-
 TEST(EarthmateCaptureTest, PiecesDoNotMatter)
 {
     for (const char *name : {"gpsd/earthmate", "gpsd/zodiac.log"}) {
         const std::string bytes = Capture(name);
-        const std::string whole = Trace(bytes, bytes.size());
+        const std::string whole = PieceTrace<TEarthmateGPSReceiver>(bytes, bytes.size());
         EXPECT_NE(whole.find("OnGeodeticPosition"), std::string::npos) << name;
         for (std::size_t piece : {1u, 2u, 3u, 7u})
-            EXPECT_EQ(Trace(bytes, piece), whole) << name << ' ' << piece;
+            EXPECT_EQ(PieceTrace<TEarthmateGPSReceiver>(bytes, piece), whole)
+                << name << ' ' << piece;
     }
 }
 

@@ -11,9 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(GPSConnectionSettingsTest, DefaultsAsStoredBytes)
 {
-    const Bytes expected {0, 0, 1, 0, 0xC0, 0x12, 0, 0, 8, 0, 1, 0, 0, 0, 10, 0, 0, 0, 0, 0,
-                          0, 0, 0, 0, 0, 0, 0x40, 0x40, 0, 0, 0, 0, 7, 0, 0, 0, 1, 1, 0, 0,
-                          15, 0, 0, 0};
+    const Bytes expected {0, 0, 1, 0, 0xC0, 0x12, 0, 0, 8, 0, 1, 0, 0, 0, 10, 0, 0, 0, 0,  0, 0, 0,
+                          0, 0, 0, 0, 0x40, 0x40, 0, 0, 0, 0, 7, 0, 0, 0, 1,  1, 0, 0, 15, 0, 0, 0};
     EXPECT_EQ(EncodeGPSConnection(TGPSConnectionSettings {}), expected);
 }
 

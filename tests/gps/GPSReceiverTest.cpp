@@ -28,7 +28,10 @@ struct ReceiverTest : ::testing::Test
     TNMEAStandardGPSReceiver &Receiver = *Bench.Receiver;
 
     void SetUp() override { Receiver.Connect(); }
-    int Count(E event) const { return static_cast<int>(std::count(Bench.Events.begin(), Bench.Events.end(), event)); }
+    int Count(E event) const
+    {
+        return static_cast<int>(std::count(Bench.Events.begin(), Bench.Events.end(), event));
+    }
 };
 
 TEST(GPSReceiverTextTest, StatusTextsAndEventNames)
@@ -122,8 +125,9 @@ TEST_F(ReceiverTest, RawLinesKeepTheLastOnesOldestFirst)
 {
     Receiver.SetSavedRawDataLines(2);
     Bench.Feed("$A*41\r\n$B*42\n$C*43\r");
-    EXPECT_EQ(std::vector<std::string>(Receiver.RawDataLines().begin(), Receiver.RawDataLines().end()),
-              (std::vector<std::string> {"$B*42", "$C*43"}));
+    EXPECT_EQ(
+        std::vector<std::string>(Receiver.RawDataLines().begin(), Receiver.RawDataLines().end()),
+        (std::vector<std::string> {"$B*42", "$C*43"}));
 }
 
 struct ClockCase
@@ -133,7 +137,8 @@ struct ClockCase
 };
 
 struct ClockTest : ReceiverTest, ::testing::WithParamInterface<ClockCase>
-{ };
+{
+};
 
 TEST_P(ClockTest, OffersTheClockOnceBeyondTheTolerance)
 {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,8 +48,7 @@ inline std::string Capture(const std::string &name)
     return text.substr(start);
 }
 
-template<class TReceiver>
-struct TReceiverBench
+template<class TReceiver> struct TReceiverBench
 {
     explicit TReceiverBench(double now)
         : Clock(now)
@@ -75,5 +74,34 @@ struct TReceiverBench
     std::unique_ptr<TReceiver> Receiver;
     std::vector<TGPSEvent> Events;
 };
+
+// Writes every event the receiver raises, with what it says at that moment.
+inline void RecordTrace(TGPSReceiver &receiver, std::ostringstream &trace)
+{
+    for (int e = 0; e < GPSEventCount; ++e)
+        receiver.SetEvent(static_cast<TGPSEvent>(e), [&trace, e](TGPSReceiver &r) {
+            const TGeodeticFix fix = r.GetGeodeticPosition();
+            trace << EventName(static_cast<TGPSEvent>(e)) << ' ' << r.StatusString() << ' '
+                  << fix.Valid << ' ' << fix.Latitude << ' ' << fix.Longitude << ' ' << fix.Altitude
+                  << ' ' << FormatIsoTime(r.GetUTCSystemTime()) << ' ' << r.GetSatelliteCount()
+                  << '\n';
+        });
+}
+
+// Every event a receiver raises on bytes fed in pieces of the given size,
+// with what the receiver says at that moment.
+template<class TReceiver>
+std::string PieceTrace(const std::string &bytes, std::size_t piece, bool anyTalker = false)
+{
+    TReceiverBench<TReceiver> bench(At(2026, 12, 13, 7, 0, 0));
+    std::ostringstream trace;
+    if constexpr (requires { bench.Receiver->AnyTalker; })
+        bench.Receiver->AnyTalker = anyTalker;
+    RecordTrace(*bench.Receiver, trace);
+    bench.Receiver->Connect();
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        bench.Feed(bytes.substr(at, piece));
+    return trace.str();
+}
 
 } // namespace korva::test

@@ -1,8 +1,9 @@
 // Date-times, earth-centred coordinates and position texts.
 
 #include "gps/GPSTime.h"
-#include "gps/Geodesy.h"
+
 #include "GPSTestSupport.h"
+#include "gps/Geodesy.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

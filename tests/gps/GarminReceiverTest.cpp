@@ -1,8 +1,9 @@
 // The Garmin receiver: framing with doubled DLE bytes, live fixes, downloads
 // of tracks and waypoints, cancelling, and a real capture fed in pieces.
 
-#include "GPSTestSupport.h"
 #include "gps/GarminReceiver.h"
+
+#include "GPSTestSupport.h"
 #include "gps/Geodesy.h"
 
 #include <cmath>
@@ -23,8 +24,7 @@ std::string Wire(std::uint8_t id, const Bytes &data)
     return std::string(frame.begin(), frame.end());
 }
 
-template<class T>
-void Put(Bytes &data, std::size_t at, T value)
+template<class T> void Put(Bytes &data, std::size_t at, T value)
 {
     if (data.size() < at + sizeof(T))
         data.resize(at + sizeof(T));
@@ -48,7 +48,10 @@ Bytes TrackPoint(std::int32_t lat, std::int32_t lon, std::uint32_t time, bool ne
     return data;
 }
 
-Bytes Word(std::uint16_t value) { return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)}; }
+Bytes Word(std::uint16_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
 
 std::string Hex(const Bytes &bytes)
 {
@@ -146,8 +149,9 @@ TEST_F(GarminTest, TwoTrackDownloadEndsDisconnected)
                + Wire(99, {1, 0, 'T', 'w', 'o', 0}) + Wire(34, TrackPoint(north, 0, 0, true))
                + Wire(34, TrackPoint(north + 100, 0, 2000, false)) + Wire(12, {})
                + Wire(34, TrackPoint(0, 0, 3000, false)));
-    EXPECT_EQ(points, (std::vector<std::pair<std::string, bool>> {
-                          {"One", true}, {"One", false}, {"Two", true}, {"Two", false}}));
+    EXPECT_EQ(points,
+              (std::vector<std::pair<std::string, bool>> {
+                  {"One", true}, {"One", false}, {"Two", true}, {"Two", false}}));
     ASSERT_EQ(velocities.size(), 4u);
     EXPECT_FALSE(velocities[0].Valid);
     ASSERT_TRUE(velocities[1].Valid);
@@ -184,8 +188,8 @@ struct WaypointCase
     std::string Comment;
 };
 
-Bytes Record(std::initializer_list<std::pair<std::size_t, std::string>> texts,
-             std::size_t position, std::size_t altitudeAt, int altitudeKind, std::size_t size)
+Bytes Record(std::initializer_list<std::pair<std::size_t, std::string>> texts, std::size_t position,
+             std::size_t altitudeAt, int altitudeKind, std::size_t size)
 {
     Bytes data(size, 0);
     for (const auto &[at, text] : texts)
@@ -202,7 +206,8 @@ Bytes Record(std::initializer_list<std::pair<std::size_t, std::string>> texts,
 TEST_F(GarminTest, WaypointInEveryFormat)
 {
     const WaypointCase cases[] = {
-        {100, Record({{0, "MAIN  "}, {18, "First street"}}, 6, 0, 0, 58), "MAIN", 0, "First street"},
+        {100, Record({{0, "MAIN  "}, {18, "First street"}}, 6, 0, 0, 58), "MAIN", 0,
+         "First street"},
         {103, Record({{0, "MAIN01"}, {18, "c"}}, 6, 0, 0, 60), "MAIN01", 0, "c"},
         {105, Record({{10, "Long name"}}, 0, 0, 0, 20), "Long name", 0, ""},
         {106, Record({{24, "Six"}}, 14, 0, 0, 30), "Six", 0, ""},
@@ -214,7 +219,11 @@ TEST_F(GarminTest, WaypointInEveryFormat)
     };
     Receiver.StartWaypointDownload();
     for (const WaypointCase &c : cases) {
-        Bytes protocols {'A', 100, 0, 'D', static_cast<std::uint8_t>(c.Format),
+        Bytes protocols {'A',
+                         100,
+                         0,
+                         'D',
+                         static_cast<std::uint8_t>(c.Format),
                          static_cast<std::uint8_t>(c.Format >> 8)};
         Bench.Feed(Wire(253, protocols) + Wire(35, c.Record));
         const TGPSWaypoint point = Receiver.GetWaypoint();
@@ -228,31 +237,14 @@ TEST_F(GarminTest, WaypointInEveryFormat)
     }
 }
 
-std::string Trace(const std::string &bytes, std::size_t piece)
-{
-    TReceiverBench<TGarminGPSReceiver> bench(At(2026, 12, 13, 7, 0, 0));
-    std::ostringstream trace;
-    for (int e = 0; e < GPSEventCount; ++e)
-        bench.Receiver->SetEvent(static_cast<TGPSEvent>(e), [&trace, e](TGPSReceiver &r) {
-            const TGeodeticFix fix = r.GetGeodeticPosition();
-            trace << EventName(static_cast<TGPSEvent>(e)) << ' ' << r.StatusString() << ' '
-                  << fix.Valid << ' ' << fix.Latitude << ' ' << fix.Longitude << ' '
-                  << FormatIsoTime(r.GetUTCSystemTime()) << '\n';
-        });
-    bench.Receiver->Connect();
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        bench.Feed(bytes.substr(at, piece));
-    return trace.str();
-}
-
 TEST(GarminCaptureTest, PiecesDoNotMatter)
 {
     const std::string bytes = Capture("gpsd/garmin18x-bin.log");
-    const std::string whole = Trace(bytes, bytes.size());
+    const std::string whole = PieceTrace<TGarminGPSReceiver>(bytes, bytes.size());
     EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 29 + 58); // fixes and raw lines
     EXPECT_NE(whole.find("2000-04-30T20:46:57.000Z"), std::string::npos);
     for (std::size_t piece : {1u, 2u, 3u, 7u})
-        EXPECT_EQ(Trace(bytes, piece), whole) << piece;
+        EXPECT_EQ(PieceTrace<TGarminGPSReceiver>(bytes, piece), whole) << piece;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The NMEA receiver: sentences, fields, units, date order, satellites, and
 // real captures fed whole and in pieces.
 
-#include "GPSTestSupport.h"
 #include "gps/NMEAReceiver.h"
+
+#include "GPSTestSupport.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,7 +17,8 @@ namespace {
 
 using E = TGPSEvent;
 constexpr double Deg = std::numbers::pi / 180.0;
-const std::string PartRMC = NMEA("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+const std::string PartRMC =
+    NMEA("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
 
 struct NMEATest : ::testing::Test
 {
@@ -79,8 +81,8 @@ TEST_F(NMEATest, EveryLineBreakEndsASentence)
     const std::string one = NMEA("GPRMC,120000,A,4807.038,N,01131.000,E,0,0,230394");
     const std::string two = NMEA("GPRMC,120001,A,4807.038,N,01131.000,E,0,0,230394");
     const std::string three = NMEA("GPRMC,120002,A,4807.038,N,01131.000,E,0,0,230394");
-    const std::string lfOnly = one.substr(0, one.size() - 2) + "\n" + two.substr(0, two.size() - 2)
-        + "\n" + three;
+    const std::string lfOnly =
+        one.substr(0, one.size() - 2) + "\n" + two.substr(0, two.size() - 2) + "\n" + three;
     Bench.Feed(lfOnly.substr(0, one.size() - 1));
     Bench.Feed(lfOnly.substr(one.size() - 1));
     EXPECT_EQ(Count(E::OnGeodeticPosition), 2);
@@ -236,47 +238,30 @@ TEST_F(NMEATest, EndlessSentenceIsClosedAndTheRestDropped)
 
 // Captures of real receivers.
 
-// Every event with what the receiver says at that moment.
-std::string Trace(const std::string &bytes, std::size_t piece, bool anyTalker)
-{
-    TReceiverBench<TNMEAStandardGPSReceiver> bench(At(2026, 12, 13, 7, 0, 0));
-    std::ostringstream trace;
-    bench.Receiver->AnyTalker = anyTalker;
-    for (int e = 0; e < GPSEventCount; ++e)
-        bench.Receiver->SetEvent(static_cast<TGPSEvent>(e), [&trace, e](TGPSReceiver &r) {
-            const TGeodeticFix fix = r.GetGeodeticPosition();
-            trace << EventName(static_cast<TGPSEvent>(e)) << ' ' << r.StatusString() << ' '
-                  << fix.Valid << ' ' << fix.Latitude << ' ' << fix.Longitude << ' '
-                  << fix.Altitude << ' ' << FormatIsoTime(r.GetUTCSystemTime()) << ' '
-                  << r.GetSatelliteCount() << '\n';
-        });
-    bench.Receiver->Connect();
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        bench.Feed(bytes.substr(at, piece));
-    return trace.str();
-}
-
 const char *const NMEALogs[] = {
-    "gpsd/GPSmap-76S.log",     "gpsd/april6_2019.log",      "gpsd/eXplorist210.log",
-    "gpsd/foretrex-201.log",   "gpsd/garmin-geko201.log",   "gpsd/garmin15x.log",
-    "gpsd/garmin17n.log",      "gpsd/garmin48.log",         "gpsd/gp-320fw-2019-04-07-coldboot.log",
-    "gpsd/haicom-305N.log",    "gpsd/humminbird-M37.log",   "gpsd/iTrek.log",
-    "gpsd/isync.log",          "gpsd/magellan-ec10.log",    "gpsd/nl2008u.log",
-    "gpsd/triton400.log",      "gpsbabel/nmea",
+    "gpsd/GPSmap-76S.log",   "gpsd/april6_2019.log",    "gpsd/eXplorist210.log",
+    "gpsd/foretrex-201.log", "gpsd/garmin-geko201.log", "gpsd/garmin15x.log",
+    "gpsd/garmin17n.log",    "gpsd/garmin48.log",       "gpsd/gp-320fw-2019-04-07-coldboot.log",
+    "gpsd/haicom-305N.log",  "gpsd/humminbird-M37.log", "gpsd/iTrek.log",
+    "gpsd/isync.log",        "gpsd/magellan-ec10.log",  "gpsd/nl2008u.log",
+    "gpsd/triton400.log",    "gpsbabel/nmea",
 };
 
 class NMEACaptureTest : public ::testing::TestWithParam<const char *>
-{ };
+{
+};
 
 TEST_P(NMEACaptureTest, PiecesDoNotMatter)
 {
     const std::string bytes = Capture(GetParam());
     ASSERT_FALSE(bytes.empty());
     for (bool anyTalker : {false, true}) {
-        const std::string whole = Trace(bytes, bytes.size(), anyTalker);
+        const std::string whole =
+            PieceTrace<TNMEAStandardGPSReceiver>(bytes, bytes.size(), anyTalker);
         EXPECT_NE(whole.find("OnRawDataUpdate"), std::string::npos);
         for (std::size_t piece : {1u, 2u, 3u, 7u})
-            EXPECT_EQ(Trace(bytes, piece, anyTalker), whole) << piece << " " << anyTalker;
+            EXPECT_EQ(PieceTrace<TNMEAStandardGPSReceiver>(bytes, piece, anyTalker), whole)
+                << piece << " " << anyTalker;
     }
 }
 

@@ -1,8 +1,9 @@
 // Receivers on a real serial device: a pseudo-terminal opened by QSerialPort.
 
+#include "gps/SerialGPSPort.h"
+
 #include "GPSTestSupport.h"
 #include "gps/NMEAReceiver.h"
-#include "gps/SerialGPSPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,17 +50,6 @@ struct TPty
 struct SerialTest : ::testing::Test
 {
     void SetUp() override { App(); }
-
-    static void Trace(TGPSReceiver &receiver, std::ostringstream &trace)
-    {
-        for (int e = 0; e < GPSEventCount; ++e)
-            receiver.SetEvent(static_cast<TGPSEvent>(e), [&trace, e](TGPSReceiver &r) {
-                const TGeodeticFix fix = r.GetGeodeticPosition();
-                trace << EventName(static_cast<TGPSEvent>(e)) << ' ' << r.StatusString() << ' '
-                      << fix.Valid << ' ' << fix.Latitude << ' ' << FormatIsoTime(r.GetUTCSystemTime())
-                      << '\n';
-            });
-    }
 };
 
 TEST_F(SerialTest, CaptureThroughAPseudoTerminalReadsAsWhole)
@@ -70,7 +60,7 @@ TEST_F(SerialTest, CaptureThroughAPseudoTerminalReadsAsWhole)
 
     std::ostringstream expected;
     TNMEAStandardGPSReceiver memory(std::make_unique<TMemoryPort>(), clock, prompter);
-    Trace(memory, expected);
+    RecordTrace(memory, expected);
     memory.Connect();
     memory.Receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 
@@ -82,7 +72,7 @@ TEST_F(SerialTest, CaptureThroughAPseudoTerminalReadsAsWhole)
         receiver.Receive(data, size);
     };
     std::ostringstream seen;
-    Trace(receiver, seen);
+    RecordTrace(receiver, seen);
     receiver.Connect();
     ASSERT_EQ(receiver.ConnectError(), "");
     ASSERT_EQ(receiver.Status(), TGPSStatus::GSPolling);
@@ -115,7 +105,9 @@ TEST_F(SerialTest, LostPortForcesADisconnect)
     TSerialGPSPort &serial = *port;
     TNMEAStandardGPSReceiver receiver(std::move(port), clock, prompter);
     int forced = 0;
-    serial.OnLost = [&receiver] { receiver.PortLost(); };
+    serial.OnLost = [&receiver] {
+        receiver.PortLost();
+    };
     receiver.SetEvent(TGPSEvent::OnForcedDisconnect, [&forced](TGPSReceiver &r) {
         ++forced;
         r.Disconnect();
