@@ -206,7 +206,8 @@ void AddGpsCommand(CLI::App &app, TCliContext &context)
         "final status and the blocks it sent as JSON.");
     const std::map<std::string, TReceiverType> types {{"nmea", TReceiverType::NMEA},
                                                       {"earthmate", TReceiverType::Earthmate},
-                                                      {"garmin", TReceiverType::Garmin}};
+                                                      {"garmin", TReceiverType::Garmin},
+                                                      {"gpsd", TReceiverType::Gpsd}};
     replay->add_option("--receiver", options->Receiver, "The receiver's protocol")
         ->required()
         ->transform(CLI::CheckedTransformer(types, CLI::ignore_case));

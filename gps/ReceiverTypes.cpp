@@ -2,6 +2,7 @@
 
 #include "gps/EarthmateReceiver.h"
 #include "gps/GarminReceiver.h"
+#include "gps/GpsdReceiver.h"
 #include "gps/NMEAReceiver.h"
 
 namespace korva {
@@ -16,6 +17,8 @@ std::unique_ptr<TGPSReceiver> CreateReceiver(TReceiverType type, std::unique_ptr
         return std::make_unique<TEarthmateGPSReceiver>(std::move(port), clock, prompter);
     case TReceiverType::Garmin:
         return std::make_unique<TGarminGPSReceiver>(std::move(port), clock, prompter);
+    case TReceiverType::Gpsd:
+        return std::make_unique<TGpsdReceiver>(std::move(port), clock, prompter);
     }
     return nullptr;
 }

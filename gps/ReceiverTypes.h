@@ -9,7 +9,8 @@
 
 namespace korva {
 
-enum class TReceiverType : std::uint8_t { NMEA, Earthmate, Garmin };
+// Gpsd is beyond the three types the connection settings store.
+enum class TReceiverType : std::uint8_t { NMEA, Earthmate, Garmin, Gpsd };
 
 std::unique_ptr<TGPSReceiver> CreateReceiver(TReceiverType type, std::unique_ptr<TGPSPort> port,
                                              TGPSClock &clock, TPrompter &prompter);

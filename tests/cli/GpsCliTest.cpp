@@ -125,8 +125,12 @@ TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json replay = json::parse(run.out);
     const std::string receiver = c.Receiver;
-    // Only the Garmin asks: for its product data.
-    EXPECT_EQ(replay["Sent"], receiver == "garmin" ? json::array({"10fe00021003"}) : json::array());
+    // Only the Garmin asks for its product data, and gpsd is asked to report.
+    const json sent = receiver == "garmin" ? json::array({"10fe00021003"})
+        : receiver == "gpsd"
+        ? json::array({"3f57415443483d7b22656e61626c65223a747275652c226a736f6e223a747275657d0a"})
+        : json::array();
+    EXPECT_EQ(replay["Sent"], sent);
     const std::string reference = c.Reference;
     const auto expected =
         reference.ends_with(".gpx") ? GpxFixes(Corpus / reference) : GpsdFixes(Corpus / reference);
@@ -137,9 +141,9 @@ TEST_P(GpsReplayCorpusTest, FixesAgreeWithTheReference)
         byKey.emplace(receiver == "garmin" ? time.substr(11) : time, fix);
     int agreeing = 0;
     for (const auto &[time, fix] : ValidFixes(replay)) {
-        const std::string key = receiver == "nmea" ? time
-            : receiver == "earthmate"              ? NearestSecond(time)
-                                                   : time.substr(11);
+        const std::string key = receiver == "nmea" || receiver == "gpsd" ? time
+            : receiver == "earthmate"                                    ? NearestSecond(time)
+                                                                         : time.substr(11);
         const auto found = byKey.find(key);
         if (found == byKey.end())
             continue;
@@ -163,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase {"gpsbabel/nmea+ms.txt", "gpsbabel/nmea+ms.gpx", false, 5, 4e-6},
         CaptureCase {"gpsd/zodiac.log", "gpsd/zodiac.log.chk", false, 20, 1e-6, "earthmate"},
         CaptureCase {"gpsd/garmin18x-bin.log", "gpsd/garmin18x-bin.log.chk", false, 29, 1e-6,
-                     "garmin"}));
+                     "garmin"},
+        CaptureCase {"gpsd/nl2008u.log.chk", "gpsd/nl2008u.log.chk", false, 7, 1e-9, "gpsd"}));
 
 using GpsReplayCliTest = TKorvaCliFixture;
 
