@@ -3,10 +3,9 @@
 #include "gps/SerialGPSPort.h"
 
 #include "GPSTestSupport.h"
+#include "QtEventLoop.h"
 #include "gps/NMEAReceiver.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -16,15 +15,6 @@
 
 namespace korva::test {
 namespace {
-
-QCoreApplication &App()
-{
-    static int argc = 1;
-    static char name[] = "korva_gps_tests";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 struct TPty
 {
@@ -116,10 +106,7 @@ TEST_F(SerialTest, LostPortForcesADisconnect)
     ASSERT_TRUE(receiver.Connected());
     ::close(pty.Master);
     pty.Master = -1;
-    QElapsedTimer timer;
-    timer.start();
-    while (forced == 0 && timer.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Pump([&forced] { return forced > 0; });
     EXPECT_EQ(forced, 1);
     EXPECT_EQ(receiver.Status(), TGPSStatus::GSNotConnected);
 }
