@@ -45,6 +45,8 @@ TEarthmateGPSReceiver::TEarthmateGPSReceiver(std::unique_ptr<TGPSPort> port, TGP
 
 void TEarthmateGPSReceiver::Connect()
 {
+    if (Connected())
+        return;
     TGPSReceiver::Connect();
     m_pairSize = 0;
     m_skip = 0;

@@ -128,8 +128,10 @@ void TGarminGPSReceiver::ResetReceive()
 
 void TGarminGPSReceiver::Connect()
 {
+    if (Connected())
+        return;
     TGPSReceiver::Connect();
-    if (!Port().isOpen())
+    if (!Connected())
         return;
     ResetReceive();
     Port().discardPendingInput();

@@ -27,6 +27,8 @@ TGpsdReceiver::TGpsdReceiver(std::unique_ptr<TGPSPort> port, TGPSClock &clock, T
 
 void TGpsdReceiver::Connect()
 {
+    if (Connected())
+        return;
     TGPSReceiver::Connect();
     m_line.clear();
     m_skipToBreak = false;

@@ -97,6 +97,8 @@ TNMEAStandardGPSReceiver::TNMEAStandardGPSReceiver(std::unique_ptr<TGPSPort> por
 
 void TNMEAStandardGPSReceiver::Connect()
 {
+    if (Connected())
+        return;
     TGPSReceiver::Connect();
     m_dateOrder = TDateOrder::Unknown;
     m_sentence.clear();

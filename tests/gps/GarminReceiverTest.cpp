@@ -91,6 +91,7 @@ TEST_F(GarminTest, ProductRequestThenPositionOutput)
 {
     Receiver.Connect();
     EXPECT_EQ(Receiver.Status(), TGPSStatus::GSInitializing);
+    Receiver.Connect(); // already connected: nothing happens
     EXPECT_EQ(Sent(), std::vector<std::string> {"10fe00021003"});
     Bench.Feed(Wire(255, Bytes(20, 'x')));
     EXPECT_EQ(Bench.Events, std::vector<E> {E::OnReceiverID});
