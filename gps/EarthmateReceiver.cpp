@@ -127,7 +127,7 @@ void TEarthmateGPSReceiver::ReceivePacket(const std::uint8_t *bytes, std::size_t
         return;
     const std::size_t take = std::min(size, m_expected - m_received.size());
     m_received.insert(m_received.end(), bytes, bytes + take);
-    m_skip += size - take;
+    // Bytes of the packet past the target are dropped.
     if (m_received.size() < m_expected)
         return;
     switch (m_target) {
