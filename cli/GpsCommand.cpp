@@ -3,10 +3,12 @@
 // it sent.
 
 #include "cli/Commands.h"
+#include "cli/GpsPtyFeed.h"
 #include "gps/GarminReceiver.h"
 #include "gps/NMEAReceiver.h"
 #include "gps/ReceiverTypes.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -29,6 +31,8 @@ struct TReplayOptions
     std::string Clock;
     bool Raw = false;
     bool AnyTalker = false;
+    bool Pty = false;
+    std::string Pace = "none";
 };
 
 // The computer's clock, read but never set by a replay.
@@ -135,6 +139,13 @@ std::string Hex(const std::vector<std::uint8_t> &block)
 
 int Replay(const TReplayOptions &options, TCliContext &context)
 {
+    // The serial port delivers its bytes through an event loop.
+    static int argc = 1;
+    static char name[] = "korva";
+    static char *argv[] = {name, nullptr};
+    std::optional<QCoreApplication> application;
+    if (options.Pty && !QCoreApplication::instance())
+        application.emplace(argc, argv);
     std::ifstream in(options.File, std::ios::binary);
     if (!in) {
         std::cerr << "korva: cannot read " << options.File << '\n';
@@ -155,8 +166,22 @@ int Replay(const TReplayOptions &options, TCliContext &context)
         clock = std::make_unique<TFixedClock>(*at);
     }
     context.Prompter.setYesNoAnswer(TAnswer::No);
-    auto port = std::make_unique<TMemoryPort>();
-    TMemoryPort &sent = *port;
+    // The pseudo-terminal runs at the type's rate: 4800 for NMEA, else 9600.
+    std::optional<TPtyFeed> pty;
+    std::unique_ptr<TGPSPort> port;
+    TMemoryPort *memory = nullptr;
+    if (options.Pty) {
+        pty.emplace(options.Receiver == TReceiverType::NMEA ? 4800 : 9600, options.Pace == "real");
+        if (!pty->error().empty()) {
+            std::cerr << "korva: " << pty->error() << '\n';
+            return 1;
+        }
+        port = pty->port();
+    } else {
+        auto memoryPort = std::make_unique<TMemoryPort>();
+        memory = memoryPort.get();
+        port = std::move(memoryPort);
+    }
     std::unique_ptr<TGPSReceiver> receiver =
         CreateReceiver(options.Receiver, std::move(port), *clock, context.Prompter);
     if (auto *nmea = dynamic_cast<TNMEAStandardGPSReceiver *>(receiver.get()))
@@ -180,10 +205,17 @@ int Replay(const TReplayOptions &options, TCliContext &context)
         garmin->StartWaypointDownload();
     else
         receiver->Connect();
-    receiver->Receive(bytes.data(), bytes.size());
+    if (!receiver->ConnectError().empty()) {
+        std::cerr << "korva: " << receiver->ConnectError() << '\n';
+        return 1;
+    }
+    if (pty)
+        pty->run(*receiver, bytes);
+    else
+        receiver->Receive(bytes.data(), bytes.size());
 
     Json blocks = Json::array();
-    for (const auto &block : sent.Sent)
+    for (const auto &block : pty ? pty->Sent : memory->Sent)
         blocks.push_back(Hex(block));
     std::cout << Json {{"Events", std::move(events)},
                        {"FinalStatus", receiver->StatusString()},
@@ -220,6 +252,11 @@ void AddGpsCommand(CLI::App &app, TCliContext &context)
                      "Also read sentences of talkers other than GP (GN, GL, GA, GB, BD, IN)");
     replay->add_option("--clock", options->Clock,
                        "The computer's UTC clock stands still at this time (ISO 8601)");
+    replay->add_flag("--pty", options->Pty,
+                     "Feed the bytes through a pseudo-terminal that the receiver opens as its "
+                     "serial port");
+    replay->add_option("--pace", options->Pace, "With --pty: none, or real (the line's rate)")
+        ->check(CLI::IsMember({"none", "real"}));
     replay->add_option("FILE", options->File, "The bytes the receiver sent")->required();
     replay->callback([options, &context] { context.ExitCode = Replay(*options, context); });
 }

@@ -245,6 +245,31 @@ TEST_F(GpsReplayCliTest, GarminTrackDownload)
     EXPECT_EQ(replay, expected);
 }
 
+TEST_F(GpsReplayCliTest, ThroughAPseudoTerminalTheSameJson)
+{
+    const std::pair<const char *, const char *> cases[] = {{"nmea", "gpsd/iTrek.log"},
+                                                           {"earthmate", "gpsd/earthmate"},
+                                                           {"garmin", "gpsd/garmin18x-bin.log"},
+                                                           {"gpsd", "gpsd/isync.log.chk"}};
+    for (const auto &[receiver, log] : cases) {
+        std::ofstream(path("capture"), std::ios::binary) << Stripped(Corpus / log);
+        const std::vector<std::string> args {"gps",
+                                             "replay",
+                                             "--receiver",
+                                             receiver,
+                                             "--clock",
+                                             "2026-12-13T07:00:00Z",
+                                             path("capture").string()};
+        const TRun memory = korva(args);
+        std::vector<std::string> ptyArgs = args;
+        ptyArgs.insert(ptyArgs.begin() + 2, "--pty");
+        const TRun pty = korva(ptyArgs);
+        ASSERT_EQ(pty.exitCode, 0) << pty.err;
+        EXPECT_NE(memory.out.find("OnGeodeticPosition"), std::string::npos) << log;
+        EXPECT_EQ(pty.out, memory.out) << log;
+    }
+}
+
 TEST_F(GpsReplayCliTest, BadInputIsRefused)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
