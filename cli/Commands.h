@@ -65,5 +65,6 @@ void AddLinkCommand(CLI::App &app, TCliContext &context);
 void AddCopyCommand(CLI::App &app, TCliContext &context);
 void AddFlowCommand(CLI::App &app, TCliContext &context);
 void AddUtdfCommand(CLI::App &app, TCliContext &context);
+void AddGpsCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -26,6 +26,7 @@ int main(int argc, char **argv)
     korva::AddCopyCommand(app, context);
     korva::AddFlowCommand(app, context);
     korva::AddUtdfCommand(app, context);
+    korva::AddGpsCommand(app, context);
 
     return korva::RunCommandLine(app, context, argc, argv);
 }

@@ -2,6 +2,7 @@
 
 // Every named binary value of the settings store, declared in one place.
 
+#include "gps/GPSConnectionSettings.h"
 #include "model/PreferenceRecords.h"
 #include "settings/SettingsStore.h"
 
@@ -13,5 +14,7 @@ inline const TBinarySetting<TDefaultSettings> Defaults {"Defaults", EncodeDefaul
 inline const TBinarySetting<TLayoutSettings> Layout {"Layout", EncodeLayout, DecodeLayout};
 inline const TBinarySetting<TDiagramColors> Colors {"Colors", EncodeColors, DecodeColors};
 inline const TBinarySetting<TDesktopSettings> Desktop {"Desktop", EncodeDesktop, DecodeDesktop};
+inline const TBinarySetting<TGPSConnectionSettings> GPSConnection {
+    "GPSConnection", EncodeGPSConnection, DecodeGPSConnection};
 
 } // namespace korva::settings

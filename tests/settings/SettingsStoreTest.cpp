@@ -96,6 +96,30 @@ TEST_F(SettingsStoreTest, OldColoursAreMigratedAndBadValuesLeaveDefaults)
     EXPECT_EQ(prefs.Units.SpeedUnit, 4);
 }
 
+TEST_F(SettingsStoreTest, GPSConnectionKeepsItsBytesOverTheDefaults)
+{
+    EXPECT_EQ(TSettingsStore(iniFile()).read(settings::GPSConnection), TGPSConnectionSettings {});
+    {
+        TSettingsStore store(iniFile());
+        store.setBinaryValue("GPSConnection", {2, 0, 4, 0});
+        store.sync();
+    }
+    TGPSConnectionSettings read = TSettingsStore(iniFile()).read(settings::GPSConnection);
+    EXPECT_EQ(read.ReceiverType, 2);
+    EXPECT_EQ(read.PortNumber, 4);
+    EXPECT_EQ(read.Baud, 4800u);
+    read.SaveFrequency = 99;
+    {
+        TSettingsStore store(iniFile());
+        store.write(settings::GPSConnection, read);
+        store.sync();
+    }
+    const std::optional<std::vector<std::uint8_t>> stored =
+        TSettingsStore(iniFile()).binaryValue("GPSConnection");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, EncodeGPSConnection(read));
+}
+
 TEST_F(SettingsStoreTest, PlacementsLiveBesideTheDesktopValue)
 {
     {
