@@ -52,57 +52,16 @@ constexpr int MaxColors = 1024;
 constexpr int MaxFonts = 1024;
 
 // Destinations whose content is not text of the document.
-constexpr std::string_view SkippedDestinations[] = {"annotation",
-                                                    "atnauthor",
-                                                    "atnid",
-                                                    "author",
-                                                    "bkmkend",
-                                                    "bkmkstart",
-                                                    "buptim",
-                                                    "colorschememapping",
-                                                    "comment",
-                                                    "creatim",
-                                                    "datastore",
-                                                    "doccomm",
-                                                    "fldinst",
-                                                    "filetbl",
-                                                    "footer",
-                                                    "footerf",
-                                                    "footerl",
-                                                    "footerr",
-                                                    "footnote",
-                                                    "ftncn",
-                                                    "ftnsep",
-                                                    "ftnsepc",
-                                                    "generator",
-                                                    "header",
-                                                    "headerf",
-                                                    "headerl",
-                                                    "headerr",
-                                                    "info",
-                                                    "keywords",
-                                                    "latentstyles",
-                                                    "listoverridetable",
-                                                    "listtable",
-                                                    "nonshppict",
-                                                    "object",
-                                                    "operator",
-                                                    "pict",
-                                                    "pn",
-                                                    "printim",
-                                                    "private",
-                                                    "revtbl",
-                                                    "revtim",
-                                                    "rsidtbl",
-                                                    "stylesheet",
-                                                    "subject",
-                                                    "tc",
-                                                    "template",
-                                                    "themedata",
-                                                    "title",
-                                                    "txe",
-                                                    "xe",
-                                                    "xmlnstbl"};
+// clang-format off
+constexpr std::string_view SkippedDestinations[] = {
+    "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart", "buptim",
+    "colorschememapping", "comment", "creatim", "datastore", "doccomm", "fldinst", "filetbl",
+    "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc",
+    "generator", "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles",
+    "listoverridetable", "listtable", "nonshppict", "object", "operator", "pict", "pn", "printim",
+    "private", "revtbl", "revtim", "rsidtbl", "stylesheet", "subject", "tc", "template",
+    "themedata", "title", "txe", "xe", "xmlnstbl"};
+// clang-format on
 
 class Reader
 {
@@ -383,10 +342,6 @@ private:
             s.Back = n;
         } else {
             return; // words this reader does not know are ignored
-        }
-        if (run.isEmpty()) {
-            state = s;
-            return;
         }
         Flush();
         state = s;
