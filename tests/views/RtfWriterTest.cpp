@@ -4,6 +4,10 @@
 #include "RtfRuns.h"
 #include "views/RtfReader.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -59,6 +63,37 @@ TEST(RtfWriter, WritesTheFormOfRichEditControls)
               "\\viewkind4\\uc1\r\n"
               "\\pard\\qc\\plain\\f0\\fs20\\b\\cf1 Caf\\'e9 \\{1\\}\\tab \\u8594?"
               "\\plain\\f1\\fs20 \\u120?\\par\r\n}\r\n");
+}
+
+// Another reader of RTF (unrtf, to HTML) finds our text, its bold and its colour.
+TEST(RtfWriter, UnrtfReadsOurText)
+{
+    const QString unrtf = QStandardPaths::findExecutable("unrtf");
+    ASSERT_FALSE(unrtf.isEmpty()) << "unrtf is not installed";
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat bold;
+    bold.setFontFamilies({"Arial"});
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(QColor(255, 0, 0));
+    cursor.insertText(u"Caf\u00e9 red"_qs, bold);
+    cursor.insertText(u" plain \u2192"_qs, QTextCharFormat());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("note.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(WriteRtf(doc)));
+    file.close();
+    QProcess run;
+    run.start(unrtf, {"--html", file.fileName()});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(html.contains("<b>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("color=\"#ff0000\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("Caf&eacute; red")) << html.toStdString();
+    EXPECT_TRUE(html.contains("plain &rarr;")) << html.toStdString();
+    const int boldEnd = html.indexOf("</b>");
+    EXPECT_LT(boldEnd, html.indexOf("plain")) << "only the first run is bold";
 }
 
 TEST(RtfWriter, EmptyDocumentReadsBackEmpty)
