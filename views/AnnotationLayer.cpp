@@ -111,8 +111,9 @@ void DrawAnnotations(TDiagramPaint &paint)
     if (list.empty())
         return;
     const double shift = AnnotationShift(paint.Artery, paint.Prefs, paint.Geometry);
-    for (const TDiagramAnnotation &a : list) {
-        if (!a.Shown)
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TDiagramAnnotation &a = list[i];
+        if (!a.Shown || static_cast<int>(i) == paint.Target.EditedAnnotation)
             continue;
         const QRect box = ScreenRect(a, paint.Geometry, shift);
         if (box.isEmpty() || !box.intersects(paint.Clip))

@@ -205,5 +205,28 @@ TEST_F(AnnotationPaint, HiddenOffPageAndTimeLocationAnnotationsAreNotDrawn)
     EXPECT_EQ(Orange(TDiagramFileFormat::Png, 100).Count, 0);
 }
 
+TEST_F(AnnotationPaint, TheEditedAnnotationIsLeftToItsEditor)
+{
+    const TDiagramGeometry g = Geometry(*m_case, Window(100));
+    TDiagramAnnotation second = m_case->Artery->Annotations.front();
+    second.Time -= 40.0f; // below the first
+    m_case->Artery->Annotations.push_back(second);
+    const double shift = AnnotationShift(*m_case->Artery, m_case->Prefs, g);
+    const QRect first = ScreenRect(m_case->Artery->Annotations[0], g, shift);
+    const QRect below = ScreenRect(second, g, shift);
+    ASSERT_FALSE(first.intersects(below));
+    for (const int edited : {-1, 0, 1}) {
+        TPaintTarget target = Window(100);
+        target.EditedAnnotation = edited;
+        const QImage image = PaintCase(*m_case, target).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(FindOrange(image, first).Count - FindOrange(image, first).Outside > 0,
+                  edited != 0)
+            << edited;
+        EXPECT_EQ(FindOrange(image, below).Count - FindOrange(image, below).Outside > 0,
+                  edited != 1)
+            << edited;
+    }
+}
+
 } // namespace
 } // namespace korva::test
