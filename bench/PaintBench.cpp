@@ -142,10 +142,32 @@ void Build(TBenchArtery &b, int diagramType)
     RecomputeHorizontalScale(*b.Artery, b.Prefs, TextWidthInches);
 }
 
-void PaintWindow(benchmark::State &state, int diagramType)
+// Notes of two lines in two fonts, bold and coloured, across the plot; every
+// other one transparent.
+void AddAnnotations(TDiagramArterial &artery, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        TDiagramAnnotation note;
+        note.Distance = 1500.0f * static_cast<float>(i);
+        note.Time = 50.0f + 30.0f * static_cast<float>(i % 10);
+        note.Width = 2880;
+        note.Height = 720;
+        note.Transparent = static_cast<std::uint8_t>(i % 2);
+        note.RichText =
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+            "{\\f1\\fnil\\fcharset0 Times New Roman;}}{\\colortbl ;\\red200\\green0\\blue0;}"
+            "\\viewkind4\\uc1\\pard\\b\\cf1\\f0\\fs20 Note "
+            + std::to_string(i + 1)
+            + "\\b0\\cf0\\par\r\n\\f1 Signal retimed on the weekend plan\\par\r\n}";
+        artery.Annotations.push_back(note);
+    }
+}
+
+void PaintWindow(benchmark::State &state, int diagramType, int annotations = 0)
 {
     TBenchArtery b;
     Build(b, diagramType);
+    AddAnnotations(*b.Artery, annotations);
     TPaintTarget window;
     window.ApplyZoom = true;
     window.ZoomPercent = 100;
@@ -165,6 +187,13 @@ void BM_PaintTimeSpace(benchmark::State &state)
     PaintWindow(state, DtTimeSpace);
 }
 BENCHMARK(BM_PaintTimeSpace)->Unit(benchmark::kMillisecond);
+
+// The same with ten annotations: the difference is what they add.
+void BM_PaintTimeSpaceTenAnnotations(benchmark::State &state)
+{
+    PaintWindow(state, DtTimeSpace, 10);
+}
+BENCHMARK(BM_PaintTimeSpaceTenAnnotations)->Unit(benchmark::kMillisecond);
 
 void BM_PaintTimeLocation(benchmark::State &state)
 {

@@ -113,5 +113,7 @@ void DrawTimingBars(TDiagramPaint &paint, std::size_t intersection);
 void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill);
 void DrawCycleLines(TDiagramPaint &paint);
 void DrawTimeMarks(TDiagramPaint &paint);
+// The last layer; not on time-location diagrams.
+void DrawAnnotations(TDiagramPaint &paint);
 
 } // namespace korva

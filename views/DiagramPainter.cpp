@@ -66,6 +66,8 @@ TDiagramGeometry DrawDiagram(QPainter &painter, const TPaintTarget &target,
         DrawNameRows(paint);
         DrawTitle(paint);
         DrawPlot(paint);
+        if (!paint.timeLocation())
+            DrawAnnotations(paint);
     }
     painter.restore();
     return paint.Geometry;

@@ -27,6 +27,9 @@ struct TPaintTarget
     // Pages of a diagram wider than one page (name clamping at the edges).
     bool FirstPage = true;
     bool LastPage = true;
+    // The annotation whose editor stands over it (index in the artery's
+    // list), not drawn; -1: none.
+    int EditedAnnotation = -1;
 };
 
 } // namespace korva

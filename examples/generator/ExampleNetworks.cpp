@@ -404,6 +404,37 @@ void FinishNetwork(TNetwork &network)
     network.Modified = false;
 }
 
+// Two notes on Main Street as a rich-edit control writes them: an opaque one
+// in two fonts with a bold, coloured heading near the start of the artery,
+// and a transparent one further along.
+void AddMainStreetNotes(TDiagramArterial &artery)
+{
+    TDiagramAnnotation heading;
+    heading.Distance = 0.0f;
+    heading.Time = 215.0f;
+    heading.Width = 2880;
+    heading.Height = 720;
+    heading.RichText = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl"
+                       "{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Times New Roman;}}\r\n"
+                       "{\\colortbl ;\\red192\\green0\\blue0;}\r\n"
+                       "\\viewkind4\\uc1 \r\n"
+                       "\\pard\\cf1\\b\\f0\\fs20 PM peak plan\\cf0\\b0\\par\r\n"
+                       "\\f1\\fs18 Retimed after the spring counts\\par\r\n}\r\n";
+    artery.Annotations.push_back(heading);
+
+    TDiagramAnnotation school;
+    school.Distance = 2600.0f;
+    school.Time = 60.0f;
+    school.Width = 2160;
+    school.Height = 480;
+    school.Transparent = 1;
+    school.RichText = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl"
+                      "{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                      "\\viewkind4\\uc1 \r\n"
+                      "\\pard\\i\\f0\\fs16 School zone: 20 mph 7-9 am\\i0\\par\r\n}\r\n";
+    artery.Annotations.push_back(school);
+}
+
 constexpr TExample kExamples[] = {
     {"Main Street.Dgm", BuildMainStreet},
     {"Crossing Arteries.Dgm", BuildCrossingArteries},
@@ -420,7 +451,9 @@ std::span<const TExample> Examples()
 void BuildMainStreet(TNetwork &network, const TPreferences &prefs)
 {
     StartNetwork(network, kMainStreetCycle);
-    BuildArtery(network, prefs, "Main Street", "Weekday PM peak plan", DirEast, kMainStreet);
+    TDiagramArterial &artery =
+        BuildArtery(network, prefs, "Main Street", "Weekday PM peak plan", DirEast, kMainStreet);
+    AddMainStreetNotes(artery);
     FinishNetwork(network);
 }
 
