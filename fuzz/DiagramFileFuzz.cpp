@@ -2,6 +2,7 @@
 // into a small one; whatever could be read is saved and must read back whole
 // and save to the same bytes again.
 
+#include "FuzzFiles.h"
 #include "FuzzPrompter.h"
 #include "files/DiagramFile.h"
 #include "files/FileKind.h"
@@ -18,25 +19,9 @@ using namespace korva;
 
 namespace {
 
-const fs::path &ScratchFolder()
-{
-    static const fs::path folder = [] {
-        const fs::path made =
-            fs::temp_directory_path() / ("korva-fuzz-diagram-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(ScratchFolder(), ignored);
-        });
-        return made;
-    }();
-    return folder;
-}
-
 [[noreturn]] void Fail(const char *what)
 {
-    std::fprintf(stderr, "korva_fuzz_diagram_file: %s\n", what);
-    std::abort();
+    fuzz::Fail("korva_fuzz_diagram_file", what);
 }
 
 std::vector<std::uint8_t> Written(const TNetwork &network)
@@ -73,9 +58,7 @@ void CheckSavedReadsBack(const TNetwork &network, const TPreferences &prefs)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const fs::path file = ScratchFolder() / "unit.Dgm";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+    const fs::path file = fuzz::WriteUnit(data, size, "unit.Dgm");
 
     const TPreferences prefs;
     fuzz::TFuzzPrompter prompter;
