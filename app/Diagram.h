@@ -4,11 +4,18 @@
 // scroll box, at the artery's zoom. The network owns the artery; the window
 // shows it and keeps its run-time zoom (ScalingFactor, ScaleToFit) in it.
 
+#include "DiagramDrag.h"
+#include "edit/DiagramPages.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
+#include "model/UndoRecorder.h"
+#include "views/DiagramPointer.h"
 
 #include <QWidget>
+#include <vector>
 
+class QKeyEvent;
+class QMouseEvent;
 class QScrollArea;
 
 namespace korva {
@@ -28,8 +35,8 @@ class TDiagramForm : public QWidget
 {
     Q_OBJECT
 public:
-    TDiagramForm(TDiagramArterial &artery, const TNetwork &network, const TPreferences &prefs,
-                 QWidget *parent = nullptr);
+    TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TPreferences &prefs,
+                 TUndoRecorder *recorder = nullptr, QWidget *parent = nullptr);
 
     TDiagramArterial &artery() const { return m_artery; }
     TDiagramSurface *surface() const { return m_surface; }
@@ -50,11 +57,32 @@ public:
     // Deselects, then repaints.
     void Repaint();
 
+    // The intersection hit last, kept while one is selected.
+    IntersectionLink *selectedIntersection() const { return m_selected; }
+    // Leaving the window ends an offset drag where it got to.
+    void Deactivate();
+
+    // Pages of an artery wider than the diagram, from 0.
+    int PageCount();
+    int CurrentPage();
+    void GotoPage(int page, bool undoable);
+    // Lays the pages out again when the artery's layout changed.
+    void RecomputePageStarts();
+
+    // Where the annotations lie, for clicks; none until they are drawn.
+    void setAnnotationHitTest(TAnnotationHitTest test) { m_annotationAt = std::move(test); }
+
     // The window closes only when its artery leaves the document.
     void allowClose() { m_closeAllowed = true; }
 
 signals:
     void intersectionSelected(bool selected);
+    // Distance and time under the pointer; empty off the plot.
+    void statusTextChanged(const QString &text);
+    // Offsets changed on these arteries: their windows repaint.
+    void offsetsChanged(const std::vector<TDiagramArterial *> &arteries);
+    // The document changed from within the window.
+    void modified();
     // The zoom changed from within the window (the mouse wheel).
     void zoomChanged();
 
@@ -66,7 +94,26 @@ protected:
 private:
     int fitPercent() const;
 
+    // Mouse and keys on the surface (DiagramInput.cpp).
+    bool surfaceEvent(QEvent *event);
+    void surfacePress(QMouseEvent *event);
+    void surfaceMove(QMouseEvent *event);
+    void surfaceRelease(QMouseEvent *event);
+    bool offsetKeyEvent(QKeyEvent *event);
+    void endOffsetDrag();
+    void repaintAffected(const std::vector<TAffectedDiagram> &affected);
+
     TDiagramArterial &m_artery;
+    TNetwork &m_network;
+    const TPreferences &m_prefs;
+    TUndoRecorder *m_recorder;
+    TOffsetDrag m_drag;
+    IntersectionLink *m_selected = nullptr;
+    std::vector<TDiagramArterial *> m_dragArteries; // every diagram the drag touched
+    TAnnotationHitTest m_annotationAt;
+    TPageStarts m_pages;
+    bool m_pagesKnown = false;
+    QPoint m_clickPoint;
     QScrollArea *m_scrollBox = nullptr;
     TDiagramSurface *m_surface = nullptr;
     bool m_closeAllowed = false;

@@ -1,0 +1,171 @@
+// Selecting and changing an offset in a diagram window with the mouse and
+// the arrow keys, and the status text under the pointer.
+
+#include "MainWindowTestUtil.h"
+#include "app/DiagramWindows.h"
+#include "edit/LinkIntersections.h"
+#include "edit/UndoList.h"
+#include "edit/UndoTestDocument.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+namespace korva::test {
+namespace {
+
+class DiagramDrag : public MainWindowTest
+{
+protected:
+    // Three arteries; 1.2 is linked to 2.3 (offsets only).
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        TNetwork network;
+        FillUndoNetwork(network);
+        // Intersections 2.5 inches apart, far beyond any click tolerance.
+        TDiagramArterial &first = *ArteryByNumber(network, 1);
+        first.DiagramParms.HScale = 100.0f;
+        for (const auto &x : first.intersections())
+            x->Distance = 250.0f;
+        first.intersections().front()->Distance = 50.0f;
+        TScriptedPrompter quiet;
+        ASSERT_TRUE(LinkIntersections(network, TPreferences {}, quiet, ArteryByNumber(network, 1),
+                                      &At(network, 1, 2), ArteryByNumber(network, 2),
+                                      &At(network, 2, 3), LinkOffsetsOnly));
+        writeFile(QStringLiteral("Linked.Dgm"), StreamBytes(network, 13));
+        show();
+        open(path(QStringLiteral("Linked.Dgm")));
+        ASSERT_EQ(children().size(), 3);
+        diagram = window->diagramWindows().formOf(ArteryByNumber(window->document(), 1));
+        ASSERT_NE(diagram, nullptr);
+        diagram->ApplyZoomIndex(ZoomIndexFor(100, false));
+        diagram->surface()->grab(); // paints, so the geometry is known
+        ASSERT_EQ(geometry().IntersectionX.size(), 4u);
+        ASSERT_GT(geometry().SecondsPerPixel, 0.0);
+        ASSERT_GT(geometry().IntersectionX[2] - geometry().IntersectionX[1], 50);
+    }
+
+    const TDiagramGeometry &geometry() const { return diagram->surface()->geometry(); }
+    IntersectionLink &x() const { return At(window->document(), 1, 2); }
+    IntersectionLink &copy() const { return At(window->document(), 2, 3); }
+    // Where intersection 1.2 is, halfway up the plot.
+    QPoint onSecond() const { return {geometry().IntersectionX[1], geometry().Plot.center().y()}; }
+    // The offset change of a number of pixels upwards, in percent of x's
+    // cycle, as offsets wrap: within -50..50.
+    double percentOf(int pixels) const
+    {
+        return Wrapped(pixels * geometry().SecondsPerPixel * 100.0
+                       / EffectiveCycle(window->document(), x()));
+    }
+    static double Wrapped(double percent) { return std::remainder(percent, 100.0); }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, diagram->surface()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(diagram->surface(), &event);
+    }
+    void click(QPoint at)
+    {
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    void releaseKey(Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(diagram->surface(), &press);
+        QApplication::sendEvent(diagram->surface(), &release);
+    }
+
+    TDiagramForm *diagram = nullptr;
+};
+
+TEST_F(DiagramDrag, ClickingSelectsAndClickingTheSelectedOneAddsNoEntry)
+{
+    click(onSecond() + QPoint(HitTolerance(geometry()), 0));
+    EXPECT_EQ(diagram->artery().SelectionState, SSIntersection);
+    EXPECT_EQ(diagram->selectedIntersection(), &x());
+    click(onSecond());
+    EXPECT_EQ(diagram->artery().SelectionState, SSIntersection);
+    EXPECT_TRUE(window->undoList().empty());
+    EXPECT_FALSE(window->document().Modified);
+
+    click({onSecond().x(), geometry().Plot.top() - 1});
+    EXPECT_EQ(diagram->artery().SelectionState, SSDiagram);
+    const QPoint beside = onSecond() + QPoint(HitTolerance(geometry()) + 1, 0);
+    click(beside);
+    EXPECT_EQ(diagram->artery().SelectionState, SSNothing)
+        << static_cast<int>(DiagramHitAt(geometry(), beside).Kind);
+    EXPECT_EQ(diagram->selectedIntersection(), nullptr);
+}
+
+TEST_F(DiagramDrag, ADragMovesTheOffsetAndItsLinkedCopyAsOneEntry)
+{
+    const float before = x().Offset;
+    const float copyBefore = copy().Offset;
+    click(onSecond());
+    mouse(QEvent::MouseButtonPress, onSecond(), Qt::LeftButton);
+    EXPECT_TRUE(window->undoList().empty());
+    mouse(QEvent::MouseMove, onSecond() - QPoint(0, 7), Qt::LeftButton);
+    mouse(QEvent::MouseMove, onSecond() - QPoint(0, 12), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onSecond() - QPoint(0, 12), Qt::NoButton);
+
+    EXPECT_NEAR(Wrapped(x().Offset - before), percentOf(12), 1e-3);
+    EXPECT_NEAR(Wrapped(copy().Offset - copyBefore), Wrapped(x().Offset - before), 1e-3);
+    EXPECT_TRUE(window->document().Modified);
+    ASSERT_EQ(window->undoList().size(), 1u);
+    EXPECT_EQ(window->undoList().newest()->Caption(), "Offset Shift");
+    EXPECT_EQ(diagram->artery().SelectionState, SSIntersection);
+
+    window->undoList().UndoLast();
+    EXPECT_NEAR(x().Offset, before, 1e-4);
+    EXPECT_NEAR(copy().Offset, copyBefore, 1e-4);
+}
+
+TEST_F(DiagramDrag, UpAndDownStepByFourPixelsAltOneCtrlSixteen)
+{
+    click(onSecond());
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int pixels;
+    } cases[] = {
+        {Qt::Key_Up, Qt::NoModifier, 4},          {Qt::Key_Down, Qt::NoModifier, -4},
+        {Qt::Key_Up, Qt::AltModifier, 1},         {Qt::Key_Up, Qt::ControlModifier, 16},
+        {Qt::Key_Down, Qt::ControlModifier, -16},
+    };
+    std::size_t entries = 0;
+    for (const auto &c : cases) {
+        const float before = x().Offset;
+        const float copyBefore = copy().Offset;
+        releaseKey(c.key, c.modifiers);
+        EXPECT_NEAR(Wrapped(x().Offset - before), percentOf(c.pixels), 1e-3) << c.pixels;
+        EXPECT_NEAR(Wrapped(copy().Offset - copyBefore), Wrapped(x().Offset - before), 1e-3)
+            << c.pixels;
+        EXPECT_EQ(window->undoList().size(), ++entries);
+    }
+    const float held = x().Offset;
+    releaseKey(Qt::Key_Up, Qt::NoModifier, true);
+    EXPECT_EQ(x().Offset, held);
+    EXPECT_EQ(window->undoList().size(), entries);
+    EXPECT_EQ(diagram->artery().SelectionState, SSIntersection);
+}
+
+TEST_F(DiagramDrag, TheStatusBarShowsDistanceAndTimeOverThePlotOnly)
+{
+    const TDiagramGeometry &g = geometry();
+    const int bottom = g.Plot.top() + g.Plot.height();
+    mouse(QEvent::MouseMove, {g.IntersectionX[0], bottom - 1}, Qt::NoButton);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QString::asprintf("0 feet,   %.1f seconds", 1.0 / g.PixelsPerSecond));
+    mouse(QEvent::MouseMove, {g.IntersectionX[0], bottom}, Qt::NoButton);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+}
+
+} // namespace
+} // namespace korva::test
