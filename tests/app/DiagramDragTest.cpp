@@ -126,6 +126,28 @@ TEST_F(DiagramDrag, ADragMovesTheOffsetAndItsLinkedCopyAsOneEntry)
     EXPECT_NEAR(copy().Offset, copyBefore, 1e-4);
 }
 
+TEST_F(DiagramDrag, LeavingTheWindowEndsADragWhereItGotTo)
+{
+    auto *own = qobject_cast<QMdiSubWindow *>(diagram->parentWidget());
+    window->mdiArea()->setActiveSubWindow(own);
+    const float before = x().Offset;
+    click(onSecond());
+    mouse(QEvent::MouseButtonPress, onSecond(), Qt::LeftButton);
+    mouse(QEvent::MouseMove, onSecond() + QPoint(0, 5), Qt::LeftButton);
+    for (QMdiSubWindow *child : children())
+        if (child != own)
+            window->mdiArea()->setActiveSubWindow(child);
+    EXPECT_EQ(diagram->artery().SelectionState, SSNothing);
+    EXPECT_NEAR(Wrapped(x().Offset - before), percentOf(-5), 1e-3);
+    ASSERT_EQ(window->undoList().size(), 1u);
+
+    // The button coming up later moves nothing.
+    mouse(QEvent::MouseButtonRelease, onSecond() + QPoint(0, 30), Qt::NoButton);
+    EXPECT_NEAR(Wrapped(x().Offset - before), percentOf(-5), 1e-3);
+    window->undoList().UndoLast();
+    EXPECT_NEAR(x().Offset, before, 1e-4);
+}
+
 TEST_F(DiagramDrag, UpAndDownStepByFourPixelsAltOneCtrlSixteen)
 {
     click(onSecond());
