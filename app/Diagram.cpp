@@ -49,7 +49,7 @@ int SteppedZoomPercent(int percent, int direction)
 }
 
 TDiagramForm::TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TPreferences &prefs,
-                           TUndoRecorder *recorder, QWidget *parent)
+                           TUndoList *recorder, QWidget *parent)
     : QWidget(parent)
     , m_artery(artery)
     , m_network(network)
@@ -73,6 +73,7 @@ TDiagramForm::TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TP
     m_surface->setMouseTracking(true);
     m_surface->setFocusPolicy(Qt::StrongFocus);
     m_surface->installEventFilter(this);
+    m_surface->setOverlay([this](QPainter &painter) { drawBand(painter); });
     m_scrollBox->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);

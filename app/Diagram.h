@@ -6,15 +6,16 @@
 
 #include "DiagramDrag.h"
 #include "edit/DiagramPages.h"
+#include "edit/UndoList.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
-#include "model/UndoRecorder.h"
 #include "views/DiagramPointer.h"
 
 #include <QWidget>
 #include <vector>
 
 class QKeyEvent;
+class QPainter;
 class QMouseEvent;
 class QScrollArea;
 
@@ -36,7 +37,7 @@ class TDiagramForm : public QWidget
     Q_OBJECT
 public:
     TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TPreferences &prefs,
-                 TUndoRecorder *recorder = nullptr, QWidget *parent = nullptr);
+                 TUndoList *recorder = nullptr, QWidget *parent = nullptr);
 
     TDiagramArterial &artery() const { return m_artery; }
     TDiagramSurface *surface() const { return m_surface; }
@@ -79,8 +80,8 @@ signals:
     void intersectionSelected(bool selected);
     // Distance and time under the pointer; empty off the plot.
     void statusTextChanged(const QString &text);
-    // Offsets changed on these arteries: their windows repaint.
-    void offsetsChanged(const std::vector<TDiagramArterial *> &arteries);
+    // These arteries changed (offsets, scales): their windows repaint.
+    void diagramsChanged(const std::vector<TDiagramArterial *> &arteries);
     // The document changed from within the window.
     void modified();
     // The zoom changed from within the window (the mouse wheel).
@@ -102,11 +103,16 @@ private:
     bool offsetKeyEvent(QKeyEvent *event);
     void endOffsetDrag();
     void repaintAffected(const std::vector<TAffectedDiagram> &affected);
+    // The rubber band over intersections (DiagramRubberBand.cpp).
+    void beginBand(QPoint at);
+    void moveBand(QPoint at);
+    void endBand();
+    void drawBand(QPainter &painter) const;
 
     TDiagramArterial &m_artery;
     TNetwork &m_network;
     const TPreferences &m_prefs;
-    TUndoRecorder *m_recorder;
+    TUndoList *m_recorder;
     TOffsetDrag m_drag;
     IntersectionLink *m_selected = nullptr;
     std::vector<TDiagramArterial *> m_dragArteries; // every diagram the drag touched
@@ -114,6 +120,10 @@ private:
     TPageStarts m_pages;
     bool m_pagesKnown = false;
     QPoint m_clickPoint;
+    bool m_banding = false;
+    bool m_bandMoved = false;
+    QPoint m_bandStart;
+    QPoint m_bandEnd;
     QScrollArea *m_scrollBox = nullptr;
     TDiagramSurface *m_surface = nullptr;
     bool m_closeAllowed = false;

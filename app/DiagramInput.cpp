@@ -38,6 +38,7 @@ void TDiagramForm::surfacePress(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     m_clickPoint = at;
+    m_banding = false; // any rubber band is discarded
     if (event->button() != Qt::LeftButton)
         return;
     m_surface->setFocus(Qt::MouseFocusReason);
@@ -64,6 +65,10 @@ void TDiagramForm::surfacePress(QMouseEvent *event)
     case TDiagramHitKind::Diagram:
         SetSelectionState(SSDiagram);
         return;
+    case TDiagramHitKind::EmptyPlot:
+        SetSelectionState(SSNothing);
+        beginBand(at);
+        return;
     default:
         break;
     }
@@ -77,26 +82,37 @@ void TDiagramForm::surfaceMove(QMouseEvent *event)
     emit statusTextChanged(DiagramStatusText(g, m_artery, m_prefs, at));
     if (m_drag.active())
         repaintAffected(m_drag.moveTo(at.y(), g.SecondsPerPixel));
+    else if (m_banding)
+        moveBand(at);
 }
 
 void TDiagramForm::surfaceRelease(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_drag.active()) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_drag.active()) {
         surfaceMove(event);
         endOffsetDrag();
+    } else if (m_banding) {
+        moveBand(event->position().toPoint());
+        endBand();
     }
 }
 
 void TDiagramForm::endOffsetDrag()
 {
     if (m_drag.end())
-        emit offsetsChanged(m_dragArteries);
+        emit diagramsChanged(m_dragArteries);
     m_dragArteries.clear();
     SetSelectionState(SSIntersection);
 }
 
 void TDiagramForm::Deactivate()
 {
+    if (m_banding) {
+        m_banding = false;
+        m_surface->update();
+    }
     if (m_drag.active())
         endOffsetDrag();
     SetSelectionState(SSNothing);
@@ -130,7 +146,7 @@ void TDiagramForm::repaintAffected(const std::vector<TAffectedDiagram> &affected
             == m_dragArteries.end())
             m_dragArteries.push_back(diagram.Artery);
     }
-    emit offsetsChanged(arteries);
+    emit diagramsChanged(arteries);
     emit modified();
 }
 

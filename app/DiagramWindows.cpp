@@ -52,7 +52,7 @@ void TDiagramSubWindow::resizeEvent(QResizeEvent *event)
 }
 
 TDiagramWindows::TDiagramWindows(QMdiArea *area, TNetwork &network, const TPreferences &prefs,
-                                 TUndoRecorder *recorder)
+                                 TUndoList *recorder)
     : QObject(area)
     , m_area(area)
     , m_network(network)
@@ -82,7 +82,7 @@ TDiagramForm *TDiagramWindows::open(TDiagramArterial &artery)
     auto *form = new TDiagramForm(artery, m_network, m_prefs, m_recorder);
     connect(form, &TDiagramForm::zoomChanged, this, [this, form] { emit zoomChanged(form); });
     connect(form, &TDiagramForm::statusTextChanged, this, &TDiagramWindows::statusTextChanged);
-    connect(form, &TDiagramForm::offsetsChanged, this,
+    connect(form, &TDiagramForm::diagramsChanged, this,
             [this](const std::vector<TDiagramArterial *> &arteries) {
                 for (const TDiagramArterial *artery : arteries)
                     if (TDiagramForm *changed = formOf(artery))

@@ -5,9 +5,9 @@
 // state: applied from the artery records when the windows open, and
 // refreshed into the records before the document is written.
 
+#include "edit/UndoList.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
-#include "model/UndoRecorder.h"
 
 #include <QMdiSubWindow>
 #include <QObject>
@@ -46,7 +46,7 @@ class TDiagramWindows : public QObject
     Q_OBJECT
 public:
     TDiagramWindows(QMdiArea *area, TNetwork &network, const TPreferences &prefs,
-                    TUndoRecorder *recorder = nullptr);
+                    TUndoList *recorder = nullptr);
 
     // One window per artery of the network, placed and zoomed as stored;
     // the artery numbered ActiveDiagram comes to the front.
@@ -81,7 +81,7 @@ private:
     QMdiArea *m_area;
     TNetwork &m_network;
     const TPreferences &m_prefs;
-    TUndoRecorder *m_recorder;
+    TUndoList *m_recorder;
     QPointer<TDiagramForm> m_active;
 };
 

@@ -54,6 +54,20 @@ TDiagramHit DiagramHitAt(const TDiagramGeometry &g, QPoint point,
     return {TDiagramHitKind::EmptyPlot, -1};
 }
 
+std::pair<int, int> IntersectionsBetween(const TDiagramGeometry &g, int left, int right)
+{
+    std::pair<int, int> listed {-1, -1};
+    for (std::size_t i = 0; i < g.IntersectionX.size(); ++i) {
+        const int x = g.IntersectionX[i];
+        if (x <= left || x >= right)
+            continue;
+        if (listed.first < 0)
+            listed.first = static_cast<int>(i);
+        listed.second = static_cast<int>(i);
+    }
+    return listed;
+}
+
 QString DiagramStatusText(const TDiagramGeometry &g, const TDiagramArterial &artery,
                           const TPreferences &prefs, QPoint point)
 {

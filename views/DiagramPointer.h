@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace korva {
 
@@ -48,6 +49,10 @@ int IntersectionAt(const TDiagramGeometry &g, QPoint point, int frameWidth = Win
 TDiagramHit DiagramHitAt(const TDiagramGeometry &g, QPoint point,
                          const TAnnotationHitTest &annotationAt = {},
                          int frameWidth = WindowFrameWidth);
+
+// The first and last intersections (from 0) whose x lies strictly between
+// left and right; -1 and -1 when none does.
+std::pair<int, int> IntersectionsBetween(const TDiagramGeometry &g, int left, int right);
 
 // "1250 feet,   37.5 seconds" under the pointer: the distance from the
 // first intersection and the time above the plot bottom; "(arbitrary)"

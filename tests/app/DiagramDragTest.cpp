@@ -3,6 +3,7 @@
 
 #include "MainWindowTestUtil.h"
 #include "app/DiagramWindows.h"
+#include "edit/DiagramRescale.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
@@ -176,6 +177,53 @@ TEST_F(DiagramDrag, UpAndDownStepByFourPixelsAltOneCtrlSixteen)
     EXPECT_EQ(x().Offset, held);
     EXPECT_EQ(window->undoList().size(), entries);
     EXPECT_EQ(diagram->artery().SelectionState, SSIntersection);
+}
+
+TEST_F(DiagramDrag, ARubberBandRightwardsSpreadsItsIntersectionsOverTheWidth)
+{
+    const int y = geometry().Plot.center().y();
+    const QPoint from(geometry().IntersectionX[1] - 20, y);
+    const QPoint to(geometry().IntersectionX[2] + 20, y);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(window->undoList().size(), 1u);
+    EXPECT_EQ(window->undoList().newest()->Caption(), "Zoom Scale");
+    diagram->surface()->grab();
+    const TDiagramGeometry &g = geometry();
+    const int left = g.IntersectionX[1] - g.Page.left();
+    const int right = g.Page.left() + g.Page.width() - g.IntersectionX[2];
+    EXPECT_GT(left, 0);
+    EXPECT_NEAR(left, right, 2);
+    EXPECT_TRUE(prompter.Asked.empty());
+}
+
+TEST_F(DiagramDrag, ARubberBandLeftwardsFitsTheWholeArtery)
+{
+    const int y = geometry().Plot.center().y();
+    mouse(QEvent::MouseButtonPress, {geometry().IntersectionX[2] + 20, y}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {geometry().IntersectionX[1] - 20, y}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {geometry().IntersectionX[1] - 20, y}, Qt::NoButton);
+    diagram->surface()->grab();
+    const TDiagramGeometry &g = geometry();
+    EXPECT_NEAR(g.IntersectionX[0] - g.Page.left(),
+                g.Page.left() + g.Page.width() - g.IntersectionX[3], 2);
+    EXPECT_EQ(window->undoList().size(), 1u);
+}
+
+TEST_F(DiagramDrag, ALockedScaleIsKeptWhenTheAnswerIsNo)
+{
+    diagram->artery().DiagramParms.AutoHScale = false;
+    const float scale = diagram->artery().DiagramParms.HScale;
+    prompter.Answers = {TAnswer::No};
+    const int y = geometry().Plot.center().y();
+    mouse(QEvent::MouseButtonPress, {geometry().IntersectionX[1] - 20, y}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {geometry().IntersectionX[2] + 20, y}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {geometry().IntersectionX[2] + 20, y}, Qt::NoButton);
+    ASSERT_EQ(prompter.Asked.size(), 1u);
+    EXPECT_EQ(prompter.Asked[0].Text, LockedHScaleQuestion);
+    EXPECT_EQ(diagram->artery().DiagramParms.HScale, scale);
+    EXPECT_TRUE(window->undoList().empty());
 }
 
 TEST_F(DiagramDrag, TheStatusBarShowsDistanceAndTimeOverThePlotOnly)

@@ -80,6 +80,17 @@ TEST(DiagramHit, IntersectionsBeforeAnnotationsAndNoneWithoutIntersections)
     EXPECT_EQ(IntersectionAt(g, {200, 300}), -1);
 }
 
+TEST(DiagramHit, ARubberBandListsTheIntersectionsStrictlyInside)
+{
+    const TDiagramGeometry g = HandGeometry(2);
+    using P = std::pair<int, int>;
+    EXPECT_EQ(IntersectionsBetween(g, 150, 305), P(0, 1));
+    EXPECT_EQ(IntersectionsBetween(g, 200, 310), P(1, 1)); // the ends lie on the edges
+    EXPECT_EQ(IntersectionsBetween(g, 199, 311), P(0, 2));
+    EXPECT_EQ(IntersectionsBetween(g, 210, 290), P(-1, -1));
+    EXPECT_EQ(IntersectionsBetween(g, 400, 100), P(-1, -1));
+}
+
 // At 96 ppi the first intersection lies at x 144, 3.125 feet and 1/2.4
 // seconds to a pixel, the plot bottom at 676.
 TEST(DiagramStatusText, DistanceAndTimeWithinThePlotOnly)
