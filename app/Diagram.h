@@ -102,6 +102,7 @@ private:
     void surfaceRelease(QMouseEvent *event);
     bool offsetKeyEvent(QKeyEvent *event);
     void endOffsetDrag();
+    void showOffsetHint(QPoint at);
     void repaintAffected(const std::vector<TAffectedDiagram> &affected);
     // The rubber band over intersections (DiagramRubberBand.cpp).
     void beginBand(QPoint at);

@@ -1,6 +1,31 @@
 #include "DiagramDrag.h"
 
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cstdio>
+
 namespace korva {
+
+std::string OffsetHintText(double percent, double ownCycle, double networkCycle,
+                           const TUnitsOfMeasure &units)
+{
+    const bool seconds = units.OffsetUnit == 1;
+    const double value = seconds ? percent * ownCycle / 100.0 : percent;
+    // Decimals beyond nine only come from damaged preferences.
+    const int decimals = std::min<int>(units.OffsetDecimals, 9);
+    char number[400];
+    std::snprintf(number, sizeof number, "%.*f", decimals, value);
+    std::string text = number;
+    int places = 3;
+    if (seconds)
+        places = networkCycle > 99.9 ? 3 : networkCycle > 9.9 ? 2 : 1;
+    const std::size_t point = text.find('.');
+    const int digits = static_cast<int>(point == std::string::npos ? text.size() : point);
+    if (digits < places)
+        text.insert(0, static_cast<std::size_t>(places - digits), '_');
+    return text + " " + std::string(SplitUnitWord(seconds ? 1 : 0));
+}
 
 int OffsetKeyPixels(Qt::KeyboardModifiers modifiers)
 {

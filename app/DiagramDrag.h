@@ -6,9 +6,11 @@
 
 #include "edit/OffsetChange.h"
 #include "model/Network.h"
+#include "model/Preferences.h"
 #include "model/UndoRecorder.h"
 
 #include <Qt>
+#include <string>
 #include <vector>
 
 namespace korva {
@@ -16,6 +18,13 @@ namespace korva {
 // Pixels' worth of time one Up or Down key step moves: 4, with Alt 1, with
 // Ctrl 16.
 int OffsetKeyPixels(Qt::KeyboardModifiers modifiers);
+
+// The hint beside a dragged intersection, "%.*f %s" with the offset in the
+// offset unit and "percent" or "seconds", "_" filling the digits before the
+// decimal point to 3 places (seconds: 3 when the network cycle exceeds
+// 99.9 s, 2 when it exceeds 9.9 s, else 1): "_35 seconds", "__5 percent".
+std::string OffsetHintText(double percent, double ownCycle, double networkCycle,
+                           const TUnitsOfMeasure &units);
 
 class TOffsetDrag
 {

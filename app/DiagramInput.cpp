@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <algorithm>
 
 namespace korva {
@@ -52,6 +53,7 @@ void TDiagramForm::surfacePress(QMouseEvent *event)
         if (x == m_selected && m_artery.SelectionState == SSIntersection) {
             m_dragArteries.clear();
             m_drag.begin(*x, at.y());
+            showOffsetHint(at);
             SetSelectionState(SSNothing);
             return;
         }
@@ -80,9 +82,10 @@ void TDiagramForm::surfaceMove(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const TDiagramGeometry &g = m_surface->geometry();
     emit statusTextChanged(DiagramStatusText(g, m_artery, m_prefs, at));
-    if (m_drag.active())
+    if (m_drag.active()) {
         repaintAffected(m_drag.moveTo(at.y(), g.SecondsPerPixel));
-    else if (m_banding)
+        showOffsetHint(at);
+    } else if (m_banding)
         moveBand(at);
 }
 
@@ -99,8 +102,21 @@ void TDiagramForm::surfaceRelease(QMouseEvent *event)
     }
 }
 
+// The offset beside the pointer, 2 x the tolerance to its right.
+void TDiagramForm::showOffsetHint(QPoint at)
+{
+    const IntersectionLink *x = m_drag.intersection();
+    if (!x)
+        return;
+    const std::string text = OffsetHintText(x->Offset, EffectiveCycle(m_network, *x),
+                                            m_network.Parameters.CycleLength, m_prefs.Units);
+    const QPoint beside = at + QPoint(2 * HitTolerance(m_surface->geometry()), 0);
+    QToolTip::showText(m_surface->mapToGlobal(beside), QString::fromStdString(text), m_surface);
+}
+
 void TDiagramForm::endOffsetDrag()
 {
+    QToolTip::hideText();
     if (m_drag.end())
         emit diagramsChanged(m_dragArteries);
     m_dragArteries.clear();

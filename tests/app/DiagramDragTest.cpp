@@ -226,6 +226,31 @@ TEST_F(DiagramDrag, ALockedScaleIsKeptWhenTheAnswerIsNo)
     EXPECT_TRUE(window->undoList().empty());
 }
 
+TEST(OffsetHintText, DigitsBeforeThePointFillTheirPlaces)
+{
+    const struct
+    {
+        double percent, ownCycle, networkCycle;
+        std::uint8_t unit, decimals;
+        const char *text;
+    } cases[] = {
+        {5.0, 80.0, 80.0, 0, 0, "__5 percent"},
+        {45.5, 80.0, 80.0, 0, 1, "_45.5 percent"},
+        {100.0, 80.0, 80.0, 0, 0, "100 percent"},
+        {50.0, 80.0, 80.0, 1, 0, "40 seconds"},
+        {5.0, 80.0, 80.0, 1, 0, "_4 seconds"},
+        {5.0, 80.0, 120.0, 1, 2, "__4.00 seconds"},
+        {50.0, 9.0, 9.0, 1, 1, "4.5 seconds"},
+        {5.0, 80.0, 80.0, 7, 0, "__5 percent"}, // a damaged unit reads as percent
+    };
+    for (const auto &c : cases) {
+        TUnitsOfMeasure units;
+        units.OffsetUnit = c.unit;
+        units.OffsetDecimals = c.decimals;
+        EXPECT_EQ(OffsetHintText(c.percent, c.ownCycle, c.networkCycle, units), c.text) << c.text;
+    }
+}
+
 TEST_F(DiagramDrag, TheStatusBarShowsDistanceAndTimeOverThePlotOnly)
 {
     const TDiagramGeometry &g = geometry();
