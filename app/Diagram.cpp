@@ -48,10 +48,14 @@ int SteppedZoomPercent(int percent, int direction)
     return stepped;
 }
 
-TDiagramForm::TDiagramForm(TDiagramArterial &artery, const TNetwork &network,
-                           const TPreferences &prefs, QWidget *parent)
+TDiagramForm::TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TPreferences &prefs,
+                           TUndoList *recorder, QWidget *parent)
     : QWidget(parent)
     , m_artery(artery)
+    , m_network(network)
+    , m_prefs(prefs)
+    , m_recorder(recorder)
+    , m_drag(network, recorder)
 {
     setObjectName(QStringLiteral("TDiagramForm"));
     setWindowTitle(QString::fromStdString(Cp1252ToUtf8(artery.ArterialParms.DiagramName)));
@@ -65,6 +69,12 @@ TDiagramForm::TDiagramForm(TDiagramArterial &artery, const TNetwork &network,
     m_scrollBox->setWidget(m_surface);
     // Ctrl with the wheel zooms instead of scrolling.
     m_scrollBox->viewport()->installEventFilter(this);
+    // The surface's mouse and the arrow keys (which must not scroll).
+    m_surface->setMouseTracking(true);
+    m_surface->setFocusPolicy(Qt::StrongFocus);
+    m_surface->installEventFilter(this);
+    m_surface->setOverlay([this](QPainter &painter) { drawBand(painter); });
+    m_scrollBox->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +137,11 @@ void TDiagramForm::StepZoom(int direction)
 
 void TDiagramForm::SetSelectionState(SelectionStateIndex state)
 {
+    if (state == SSIntersection && !m_selected)
+        state = SSNothing;
+    // A drag keeps its intersection while the highlight is off.
+    if (state == SSNothing && !m_drag.active())
+        m_selected = nullptr;
     const bool wasIntersection = m_artery.SelectionState == SSIntersection;
     m_artery.SelectionState = state;
     if (wasIntersection != (state == SSIntersection))
@@ -148,6 +163,8 @@ void TDiagramForm::resizeEvent(QResizeEvent *event)
 
 bool TDiagramForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_surface || watched == m_scrollBox)
+        return surfaceEvent(event) || QWidget::eventFilter(watched, event);
     if (watched != m_scrollBox->viewport() || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     const auto *wheel = static_cast<QWheelEvent *>(event);

@@ -4,11 +4,19 @@
 // scroll box, at the artery's zoom. The network owns the artery; the window
 // shows it and keeps its run-time zoom (ScalingFactor, ScaleToFit) in it.
 
+#include "DiagramDrag.h"
+#include "edit/DiagramPages.h"
+#include "edit/UndoList.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
+#include "views/DiagramPointer.h"
 
 #include <QWidget>
+#include <vector>
 
+class QKeyEvent;
+class QPainter;
+class QMouseEvent;
 class QScrollArea;
 
 namespace korva {
@@ -28,8 +36,8 @@ class TDiagramForm : public QWidget
 {
     Q_OBJECT
 public:
-    TDiagramForm(TDiagramArterial &artery, const TNetwork &network, const TPreferences &prefs,
-                 QWidget *parent = nullptr);
+    TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TPreferences &prefs,
+                 TUndoList *recorder = nullptr, QWidget *parent = nullptr);
 
     TDiagramArterial &artery() const { return m_artery; }
     TDiagramSurface *surface() const { return m_surface; }
@@ -50,11 +58,32 @@ public:
     // Deselects, then repaints.
     void Repaint();
 
+    // The intersection hit last, kept while one is selected.
+    IntersectionLink *selectedIntersection() const { return m_selected; }
+    // Leaving the window ends an offset drag where it got to.
+    void Deactivate();
+
+    // Pages of an artery wider than the diagram, from 0.
+    int PageCount();
+    int CurrentPage();
+    void GotoPage(int page, bool undoable);
+    // Lays the pages out again when the artery's layout changed.
+    void RecomputePageStarts();
+
+    // Where the annotations lie, for clicks; none until they are drawn.
+    void setAnnotationHitTest(TAnnotationHitTest test) { m_annotationAt = std::move(test); }
+
     // The window closes only when its artery leaves the document.
     void allowClose() { m_closeAllowed = true; }
 
 signals:
     void intersectionSelected(bool selected);
+    // Distance and time under the pointer; empty off the plot.
+    void statusTextChanged(const QString &text);
+    // These arteries changed (offsets, scales): their windows repaint.
+    void diagramsChanged(const std::vector<TDiagramArterial *> &arteries);
+    // The document changed from within the window.
+    void modified();
     // The zoom changed from within the window (the mouse wheel).
     void zoomChanged();
 
@@ -66,7 +95,36 @@ protected:
 private:
     int fitPercent() const;
 
+    // Mouse and keys on the surface (DiagramInput.cpp).
+    bool surfaceEvent(QEvent *event);
+    void surfacePress(QMouseEvent *event);
+    void surfaceMove(QMouseEvent *event);
+    void surfaceRelease(QMouseEvent *event);
+    bool offsetKeyEvent(QKeyEvent *event);
+    void endOffsetDrag();
+    void showOffsetHint(QPoint at);
+    void repaintAffected(const std::vector<TAffectedDiagram> &affected);
+    // The rubber band over intersections (DiagramRubberBand.cpp).
+    void beginBand(QPoint at);
+    void moveBand(QPoint at);
+    void endBand();
+    void drawBand(QPainter &painter) const;
+
     TDiagramArterial &m_artery;
+    TNetwork &m_network;
+    const TPreferences &m_prefs;
+    TUndoList *m_recorder;
+    TOffsetDrag m_drag;
+    IntersectionLink *m_selected = nullptr;
+    std::vector<TDiagramArterial *> m_dragArteries; // every diagram the drag touched
+    TAnnotationHitTest m_annotationAt;
+    TPageStarts m_pages;
+    bool m_pagesKnown = false;
+    QPoint m_clickPoint;
+    bool m_banding = false;
+    bool m_bandMoved = false;
+    QPoint m_bandStart;
+    QPoint m_bandEnd;
     QScrollArea *m_scrollBox = nullptr;
     TDiagramSurface *m_surface = nullptr;
     bool m_closeAllowed = false;

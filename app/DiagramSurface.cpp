@@ -60,6 +60,8 @@ void TDiagramSurface::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), ColorOf(m_prefs.Colors.Colors[kBackgroundColor]));
     m_geometry =
         DrawDiagram(painter, paintTarget(m_artery.ScalingFactor), m_artery, m_network, m_prefs);
+    if (m_overlay)
+        m_overlay(painter);
     QGuiApplication::restoreOverrideCursor();
 }
 

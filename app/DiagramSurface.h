@@ -9,6 +9,7 @@
 #include "views/PaintTarget.h"
 
 #include <QWidget>
+#include <functional>
 
 namespace korva {
 
@@ -25,6 +26,9 @@ public:
     // screen's pixels per inch, rounded down.
     QSize diagramSize(int zoomPercent) const;
 
+    // Drawn over the diagram at each paint (the window's feedback).
+    void setOverlay(std::function<void(QPainter &)> overlay) { m_overlay = std::move(overlay); }
+
     // The geometry of the last paint.
     const TDiagramGeometry &geometry() const { return m_geometry; }
 
@@ -36,6 +40,7 @@ private:
     const TNetwork &m_network;
     const TPreferences &m_prefs;
     TDiagramGeometry m_geometry {};
+    std::function<void(QPainter &)> m_overlay;
 };
 
 } // namespace korva

@@ -1,6 +1,7 @@
 #include "DiagramWindows.h"
 
 #include "Diagram.h"
+#include "DiagramSurface.h"
 
 #include <QMdiArea>
 #include <QMoveEvent>
@@ -50,12 +51,22 @@ void TDiagramSubWindow::resizeEvent(QResizeEvent *event)
     rememberNormalPlacement();
 }
 
-TDiagramWindows::TDiagramWindows(QMdiArea *area, TNetwork &network, const TPreferences &prefs)
+TDiagramWindows::TDiagramWindows(QMdiArea *area, TNetwork &network, const TPreferences &prefs,
+                                 TUndoList *recorder)
     : QObject(area)
     , m_area(area)
     , m_network(network)
     , m_prefs(prefs)
-{ }
+    , m_recorder(recorder)
+{
+    // A window left behind ends its offset drag.
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        TDiagramForm *form = formOf(window);
+        if (m_active && m_active != form)
+            m_active->Deactivate();
+        m_active = form;
+    });
+}
 
 void TDiagramWindows::openAll()
 {
@@ -68,8 +79,15 @@ void TDiagramWindows::openAll()
 
 TDiagramForm *TDiagramWindows::open(TDiagramArterial &artery)
 {
-    auto *form = new TDiagramForm(artery, m_network, m_prefs);
+    auto *form = new TDiagramForm(artery, m_network, m_prefs, m_recorder);
     connect(form, &TDiagramForm::zoomChanged, this, [this, form] { emit zoomChanged(form); });
+    connect(form, &TDiagramForm::statusTextChanged, this, &TDiagramWindows::statusTextChanged);
+    connect(form, &TDiagramForm::diagramsChanged, this,
+            [this](const std::vector<TDiagramArterial *> &arteries) {
+                for (const TDiagramArterial *artery : arteries)
+                    if (TDiagramForm *changed = formOf(artery))
+                        changed->surface()->update();
+            });
     auto *window = new TDiagramSubWindow(form);
     m_area->addSubWindow(window);
     // Set inside the area: a window of its own would get a system menu.

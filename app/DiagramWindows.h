@@ -5,11 +5,13 @@
 // state: applied from the artery records when the windows open, and
 // refreshed into the records before the document is written.
 
+#include "edit/UndoList.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
 
 #include <QMdiSubWindow>
 #include <QObject>
+#include <QPointer>
 #include <vector>
 
 class QMdiArea;
@@ -43,7 +45,8 @@ class TDiagramWindows : public QObject
 {
     Q_OBJECT
 public:
-    TDiagramWindows(QMdiArea *area, TNetwork &network, const TPreferences &prefs);
+    TDiagramWindows(QMdiArea *area, TNetwork &network, const TPreferences &prefs,
+                    TUndoList *recorder = nullptr);
 
     // One window per artery of the network, placed and zoomed as stored;
     // the artery numbered ActiveDiagram comes to the front.
@@ -66,6 +69,8 @@ public:
 signals:
     // A window changed its own zoom (the mouse wheel).
     void zoomChanged(TDiagramForm *form);
+    // The status text of the window under the pointer.
+    void statusTextChanged(const QString &text);
 
 private:
     TDiagramForm *open(TDiagramArterial &artery);
@@ -76,6 +81,8 @@ private:
     QMdiArea *m_area;
     TNetwork &m_network;
     const TPreferences &m_prefs;
+    TUndoList *m_recorder;
+    QPointer<TDiagramForm> m_active;
 };
 
 } // namespace korva

@@ -51,7 +51,9 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_mdiArea);
-    m_windows = new TDiagramWindows(m_mdiArea, m_network, m_prefs);
+    m_windows = new TDiagramWindows(m_mdiArea, m_network, m_prefs, m_undo.get());
+    connect(m_windows, &TDiagramWindows::statusTextChanged, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TKORVAMainMDI::ActiveWindowChanged);
     connect(m_windows, &TDiagramWindows::zoomChanged, this, [this](TDiagramForm *form) {
         if (form == m_activeDiagram)
