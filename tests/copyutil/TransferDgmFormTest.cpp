@@ -271,3 +271,15 @@ TEST_F(TransferDgmFormTest, CopyWritesTheToFileAndNeverTheSettings)
 
 } // namespace
 } // namespace korva::test
+
+// The Help button opens KorvaCopy.html of the help folder beside the program:
+// the build puts the pages there, titled as the window.
+TEST(KorvaCopyHelp, ThePageLiesBesideTheProgram)
+{
+    QFile page(QStringLiteral(KORVA_COPYUTIL_DIR "/help/KorvaCopy.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<title>Copy Korvara 6.0 Intersection Parameters</title>")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KORVA_COPYUTIL_DIR "/help/index.html")));
+}
