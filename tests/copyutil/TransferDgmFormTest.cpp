@@ -276,10 +276,10 @@ TEST_F(TransferDgmFormTest, CopyWritesTheToFileAndNeverTheSettings)
 // the build puts the pages there, titled as the window.
 TEST(KorvaCopyHelp, ThePageLiesBesideTheProgram)
 {
-    QFile page(QStringLiteral(KORVA_COPYUTIL_DIR "/help/KorvaCopy.html"));
+    QFile page(QString::fromUtf8(KORVA_COPYUTIL_DIR "/help/KorvaCopy.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(
         html.contains(QStringLiteral("<title>Copy Korvara 6.0 Intersection Parameters</title>")));
-    EXPECT_TRUE(QFile::exists(QStringLiteral(KORVA_COPYUTIL_DIR "/help/index.html")));
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(KORVA_COPYUTIL_DIR "/help/index.html")));
 }
