@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
+# -O1 is what the sanitizers recommend, and it builds faster than -O2.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKORVA_BUILD_FUZZ=ON -DKORVA_BUILD_BENCH=OFF
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKORVA_BUILD_FUZZ=ON -DKORVA_BUILD_BENCH=OFF
 cmake --build build-sanitize
 # Leaks inside libraries that are not built here are known (see the file).
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
