@@ -57,7 +57,7 @@ protected:
         return path("settings.ini");
     }
 
-    void writeFile(const std::string &name, const std::vector<TArterySpec> &arteries, int seed)
+    void writeFile(const std::string &name, const std::vector<TArteryPlan> &arteries, int seed)
     {
         TByteWriter out;
         WriteDiagramStream(out, CopyNetwork(arteries, seed), 13);

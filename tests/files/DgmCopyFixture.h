@@ -48,8 +48,8 @@ protected:
         return path(name);
     }
 
-    // Both files as arteries of the given specs.
-    void writePair(const std::vector<TArterySpec> &from, const std::vector<TArterySpec> &to)
+    // Both files as arteries of the given plans.
+    void writePair(const std::vector<TArteryPlan> &from, const std::vector<TArteryPlan> &to)
     {
         Source = CopyNetwork(from, 1);
         Target = CopyNetwork(to, 2);

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<TArterySpec> kMain = {{"Main Street", DirNorth, {1, 2, 3}}};
+const std::vector<TArteryPlan> kMain = {{"Main Street", DirNorth, {1, 2, 3}}};
 
 class DgmFileTest : public TDgmCopyTest
 {

@@ -131,7 +131,7 @@ struct TExpectation
 struct TFixtureCase
 {
     const char *Name;
-    std::vector<TArterySpec> From, To;
+    std::vector<TArteryPlan> From, To;
 };
 
 const TFixtureCase kFixtures[] = {

@@ -48,23 +48,23 @@ void FillApproach(ApproachRecord &a, TSeries &s)
 
 } // namespace
 
-TNetwork CopyNetwork(const std::vector<TArterySpec> &arteries, int seed)
+TNetwork CopyNetwork(const std::vector<TArteryPlan> &arteries, int seed)
 {
     TNetwork network;
     ResetNetwork(network);
     network.Parameters.CycleLength = 90.0f + static_cast<float>(seed);
     TPreferences prefs;
     TSeries s(seed);
-    for (const TArterySpec &spec : arteries) {
+    for (const TArteryPlan &plan : arteries) {
         TDiagramArterial &artery = NewArtery(network, prefs);
-        artery.ArterialParms.DiagramName = spec.Name;
-        artery.ArterialParms.ForwardDirection = static_cast<std::uint8_t>(spec.Direction);
-        AddNewIntersections(network, artery, static_cast<int>(spec.Ids.size()), prefs);
-        for (std::size_t i = 0; i < spec.Ids.size(); ++i) {
+        artery.ArterialParms.DiagramName = plan.Name;
+        artery.ArterialParms.ForwardDirection = static_cast<std::uint8_t>(plan.Direction);
+        AddNewIntersections(network, artery, static_cast<int>(plan.Ids.size()), prefs);
+        for (std::size_t i = 0; i < plan.Ids.size(); ++i) {
             IntersectionLink &x = *artery.intersections()[i];
-            x.IDNumber = spec.Ids[i];
+            x.IDNumber = plan.Ids[i];
             x.IntersectName =
-                "Street " + std::to_string(spec.Ids[i]) + " of file " + std::to_string(seed);
+                "Street " + std::to_string(plan.Ids[i]) + " of file " + std::to_string(seed);
             x.Distance = 100.0f * s.next();
             x.X = s.next();
             x.Y = -s.next();

@@ -11,7 +11,7 @@
 
 namespace korva::test {
 
-struct TArterySpec
+struct TArteryPlan
 {
     std::string Name;
     int Direction = DirNorth; // the artery's forward direction
@@ -20,6 +20,6 @@ struct TArterySpec
 
 // A network of the given arteries. seed tells the files apart: every value
 // derives from it, the artery, the intersection and the field.
-TNetwork CopyNetwork(const std::vector<TArterySpec> &arteries, int seed);
+TNetwork CopyNetwork(const std::vector<TArteryPlan> &arteries, int seed);
 
 } // namespace korva::test
