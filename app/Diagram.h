@@ -86,6 +86,16 @@ signals:
     void modified();
     // The zoom changed from within the window (the mouse wheel).
     void zoomChanged();
+    // The right button went down at this point (global coordinates): the
+    // main window shows the diagram popup there.
+    void popupRequested(QPoint globalPos);
+    // A double click asks for an editor: the artery's, or the selected
+    // intersection's.
+    void editDiagramRequested();
+    void editIntersectionRequested();
+    // Alt or Ctrl with the right button, over the plot: the trip-log layer
+    // finds the reading nearest to this surface point.
+    void tripLogPointRequested(QPoint surfacePos, Qt::KeyboardModifiers modifiers);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -82,6 +82,19 @@ TDiagramForm *TDiagramWindows::open(TDiagramArterial &artery)
     auto *form = new TDiagramForm(artery, m_network, m_prefs, m_recorder);
     connect(form, &TDiagramForm::zoomChanged, this, [this, form] { emit zoomChanged(form); });
     connect(form, &TDiagramForm::statusTextChanged, this, &TDiagramWindows::statusTextChanged);
+    connect(form, &TDiagramForm::popupRequested, this,
+            [this, form](QPoint at) { emit popupRequested(form, at); });
+    connect(form, &TDiagramForm::editDiagramRequested, this,
+            [this, form] { emit editDiagramRequested(form); });
+    connect(form, &TDiagramForm::editIntersectionRequested, this,
+            [this, form] { emit editIntersectionRequested(form); });
+    connect(form, &TDiagramForm::tripLogPointRequested, this,
+            [this, form](QPoint at, Qt::KeyboardModifiers modifiers) {
+                emit tripLogPointRequested(form, at, modifiers);
+            });
+    connect(form, &TDiagramForm::intersectionSelected, this,
+            [this, form](bool selected) { emit intersectionSelected(form, selected); });
+    connect(form, &TDiagramForm::modified, this, &TDiagramWindows::modified);
     connect(form, &TDiagramForm::diagramsChanged, this,
             [this](const std::vector<TDiagramArterial *> &arteries) {
                 for (const TDiagramArterial *artery : arteries)

@@ -71,6 +71,14 @@ signals:
     void zoomChanged(TDiagramForm *form);
     // The status text of the window under the pointer.
     void statusTextChanged(const QString &text);
+    // The requests of each window, passed on with the window they came from.
+    void popupRequested(TDiagramForm *form, QPoint globalPos);
+    void editDiagramRequested(TDiagramForm *form);
+    void editIntersectionRequested(TDiagramForm *form);
+    void tripLogPointRequested(TDiagramForm *form, QPoint surfacePos,
+                               Qt::KeyboardModifiers modifiers);
+    void intersectionSelected(TDiagramForm *form, bool selected);
+    void modified();
 
 private:
     TDiagramForm *open(TDiagramArterial &artery);
