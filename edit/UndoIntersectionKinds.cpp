@@ -447,8 +447,7 @@ void ResetBothBandWidths(const TNetwork &network, IntersectionLink &x)
 }
 
 // One timing setting of an intersection ("Cycle Length Change": its
-// AdjustedCycle; "Offset Reference Point Change": its OffsetReference). When
-// it differs it is written back, the bands it moves are recomputed and the
+// AdjustedCycle). When it differs it is written back, the bands it moves are recomputed and the
 // linked copies follow.
 class TUndoTimingSetting : public TUndoIntersectionOperation
 {
@@ -485,6 +484,38 @@ private:
     TReset m_reset;
     const char *m_caption;
     std::uint8_t m_value;
+};
+
+// The reference point and the offset expressed from it: a new reference
+// point keeps the timing in place by expressing the offset anew.
+class TUndoOffsetReference : public TUndoIntersectionOperation
+{
+public:
+    TUndoOffsetReference(const IntersectionLink &x, int artery, int number)
+        : TUndoIntersectionOperation(artery, number)
+        , m_reference(x.OffsetReference)
+        , m_offset(x.Offset)
+    { }
+
+    bool Undo(TUndoContext &context) override
+    {
+        if (!TUndoIntersectionOperation::Undo(context))
+            return false;
+        IntersectionLink &x = *intersection(context);
+        if (x.OffsetReference != m_reference || x.Offset != m_offset) {
+            x.OffsetReference = m_reference;
+            x.Offset = m_offset;
+            ResetBothBandOffsets(context.Network, x);
+            PropagateLinked(context.Network, context.Prefs, x);
+            context.Network.Modified = true;
+        }
+        return true;
+    }
+    std::string Caption() const override { return "Offset Reference Point Change"; }
+
+private:
+    std::uint8_t m_reference;
+    float m_offset;
 };
 
 class TUndoBandAction : public TUndoIntersectionOperation
@@ -667,9 +698,7 @@ std::unique_ptr<TUndoOperation> MakeIntersectionUndo(const TUndoContext &context
         return std::make_unique<TUndoTimingSetting>(*x, a, i, &IntersectionRecord::AdjustedCycle,
                                                     ResetBothBandWidths, "Cycle Length Change");
     case TUndoKind::OffsetReference:
-        return std::make_unique<TUndoTimingSetting>(*x, a, i, &IntersectionRecord::OffsetReference,
-                                                    ResetBothBandOffsets,
-                                                    "Offset Reference Point Change");
+        return std::make_unique<TUndoOffsetReference>(*x, a, i);
     case TUndoKind::BandAction:
         return std::make_unique<TUndoBandAction>(*x, a, i, which);
     case TUndoKind::DownstreamSpeedAction:
