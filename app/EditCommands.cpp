@@ -1,11 +1,10 @@
 #include "EditCommands.h"
 
+#include "CommandActions.h"
 #include "MainMDI.h"
 #include "edit/UndoList.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace korva {
 
@@ -13,24 +12,15 @@ TEditCommands::TEditCommands(TKORVAMainMDI &main)
     : QObject(&main)
     , m_main(main)
 {
-    EditUndo = new QAction(QStringLiteral("&Undo "), this);
-    EditUndo->setObjectName(QStringLiteral("EditUndo"));
-    EditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditUndo->setEnabled(false);
-    connect(EditUndo, &QAction::triggered, this, &TEditCommands::EditUndoExecute);
-}
-
-void TEditCommands::addTo(QMenuBar *menuBar, QToolBar *)
-{
-    QMenu *edit = menuBar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("EditMenu"));
-    edit->addAction(EditUndo);
+    EditUndo = main.commands().action(TCommand::EditUndo);
+    main.commands().setHandler(TCommand::EditUndo, [this] { EditUndoExecute(); });
 }
 
 void TEditCommands::showUndo(const QString &caption, bool enabled)
 {
     EditUndo->setText(caption);
-    EditUndo->setEnabled(enabled);
+    m_undoAvailable = enabled;
+    m_main.RefreshCommandState();
 }
 
 void TEditCommands::EditUndoExecute()

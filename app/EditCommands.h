@@ -1,12 +1,10 @@
 #pragma once
 
-// The Edit menu: taking back the last change.
+// The Edit menu's undo: taking back the last change.
 
 #include <QObject>
 
 class QAction;
-class QMenuBar;
-class QToolBar;
 
 namespace korva {
 
@@ -18,9 +16,10 @@ class TEditCommands : public QObject
 public:
     explicit TEditCommands(TKORVAMainMDI &main);
 
-    void addTo(QMenuBar *menuBar, QToolBar *toolBar);
-    // The undo command shows the newest entry and is enabled when there is one.
+    // The undo command shows the newest entry; the command state enables it
+    // when there is one.
     void showUndo(const QString &caption, bool enabled);
+    bool undoAvailable() const { return m_undoAvailable; }
 
     void EditUndoExecute();
 
@@ -28,6 +27,7 @@ public:
 
 private:
     TKORVAMainMDI &m_main;
+    bool m_undoAvailable = false;
 };
 
 } // namespace korva

@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "CommandActions.h"
 #include "FileDialogs.h"
 #include "MainMDI.h"
 #include "RecentFiles.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
@@ -80,21 +80,20 @@ TFileCommands::TFileCommands(TKORVAMainMDI &main)
     , m_main(main)
     , m_recent(new TRecentFiles(main.settings(), this))
 {
-    FileOpen = makeAction("FileOpen", QStringLiteral("&Open..."));
-    FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    TCommandActions &commands = main.commands();
+    FileOpen = commands.action(TCommand::FileOpen);
     FileOpen->setIcon(main.style()->standardIcon(QStyle::SP_DialogOpenButton));
-    FileSave = makeAction("FileSave", QStringLiteral("&Save"));
-    FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSave = commands.action(TCommand::FileSave);
     FileSave->setIcon(main.style()->standardIcon(QStyle::SP_DialogSaveButton));
-    FileSaveAs = makeAction("FileSaveAs", QStringLiteral("Save &As..."));
-    FileClose = makeAction("FileClose", QStringLiteral("&Close"));
-    FileExit = makeAction("FileExit", QStringLiteral("E&xit"));
+    FileSaveAs = commands.action(TCommand::FileSaveAs);
+    FileClose = commands.action(TCommand::FileClose);
+    FileExit = commands.action(TCommand::FileExit);
 
-    connect(FileOpen, &QAction::triggered, this, &TFileCommands::FileOpenExecute);
-    connect(FileSave, &QAction::triggered, this, &TFileCommands::FileSaveExecute);
-    connect(FileSaveAs, &QAction::triggered, this, &TFileCommands::FileSaveAsExecute);
-    connect(FileClose, &QAction::triggered, this, &TFileCommands::FileCloseExecute);
-    connect(FileExit, &QAction::triggered, this, &TFileCommands::FileExitExecute);
+    commands.setHandler(TCommand::FileOpen, [this] { FileOpenExecute(); });
+    commands.setHandler(TCommand::FileSave, [this] { FileSaveExecute(); });
+    commands.setHandler(TCommand::FileSaveAs, [this] { FileSaveAsExecute(); });
+    commands.setHandler(TCommand::FileClose, [this] { FileCloseExecute(); });
+    commands.setHandler(TCommand::FileExit, [this] { FileExitExecute(); });
     // Queued: the menu item that asked is rebuilt by the opening.
     connect(m_recent, &TRecentFiles::openRequested, this, &TFileCommands::OpenFile,
             Qt::QueuedConnection);
@@ -102,27 +101,12 @@ TFileCommands::TFileCommands(TKORVAMainMDI &main)
     setStartFolders();
 }
 
-QAction *TFileCommands::makeAction(const char *name, const QString &caption)
+void TFileCommands::addTo(QToolBar *toolBar)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-void TFileCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
-{
-    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    file->addAction(FileOpen);
-    m_reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    QMenu *file = m_main.commands().menu("&File");
+    m_reopenMenu = new QMenu(QStringLiteral("&Reopen"), file);
     m_reopenMenu->setObjectName(QStringLiteral("ReopenMenu"));
-    file->addSeparator();
-    file->addAction(FileSave);
-    file->addAction(FileSaveAs);
-    file->addSeparator();
-    file->addAction(FileClose);
-    file->addSeparator();
-    file->addAction(FileExit);
+    file->insertMenu(m_main.commands().action(TCommand::FileMerge), m_reopenMenu);
 
     toolBar->addAction(FileOpen);
     m_openDropDown = new QMenu(toolBar);
@@ -140,13 +124,6 @@ void TFileCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
             [this] { m_recent->fillDropDown(m_openDropDown); });
     m_recent->fillReopenMenu(m_reopenMenu);
     m_recent->fillDropDown(m_openDropDown);
-}
-
-void TFileCommands::refreshState(bool net, bool empty)
-{
-    FileSave->setEnabled(net && !empty);
-    FileSaveAs->setEnabled(net && !empty);
-    FileClose->setEnabled(net);
 }
 
 void TFileCommands::setStartFolders()

@@ -8,7 +8,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 class QToolBar;
 
 namespace korva {
@@ -22,8 +21,8 @@ class TFileCommands : public QObject
 public:
     explicit TFileCommands(TKORVAMainMDI &main);
 
-    void addTo(QMenuBar *menuBar, QToolBar *toolBar);
-    void refreshState(bool net, bool empty);
+    // The recently-used files in the File menu and on the Open button.
+    void addTo(QToolBar *toolBar);
 
     TRecentFiles &recentFiles() { return *m_recent; }
 
@@ -48,7 +47,6 @@ public:
     QAction *FileExit = nullptr;
 
 private:
-    QAction *makeAction(const char *name, const QString &caption);
     bool writeDocument(const QString &path, int version);
     void rememberFolder(const QString &path);
     void setStartFolders();

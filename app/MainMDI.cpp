@@ -1,23 +1,33 @@
 #include "MainMDI.h"
 
+#include "CommandActions.h"
 #include "Diagram.h"
+#include "DiagramPopup.h"
 #include "DiagramWindows.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
+#include "StatusPanels.h"
 #include "ViewCommands.h"
+#include "WindowCommands.h"
 #include "WindowObserver.h"
 #include "edit/UndoList.h"
 #include "model/Defaults.h"
+#include "model/Text1252.h"
 #include "settings/SettingsStore.h"
 #include "views/MessagePrompter.h"
 #include "views/WindowPlacement.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -52,42 +62,80 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_mdiArea);
     m_windows = new TDiagramWindows(m_mdiArea, m_network, m_prefs, m_undo.get());
-    connect(m_windows, &TDiagramWindows::statusTextChanged, this,
-            [this](const QString &text) { statusBar()->showMessage(text); });
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TKORVAMainMDI::ActiveWindowChanged);
-    connect(m_windows, &TDiagramWindows::zoomChanged, this, [this](TDiagramForm *form) {
-        if (form == m_activeDiagram)
-            m_viewCommands->showZoomOf(form);
-    });
 
     buildCommands();
+    connectWindows();
     resize(1024, 720);
     RestoreWindowPlacement(this, *m_store, kPlacementName);
 
     ResetNetwork(m_network);
+    m_commandsBuilt = true;
+    readClipboard();
     RefreshCommandState();
 }
 
 TKORVAMainMDI::~TKORVAMainMDI()
 {
+    m_commandsBuilt = false;
     // The windows observe the document, which goes first.
     m_windows->closeAll();
 }
 
 void TKORVAMainMDI::buildCommands()
 {
+    m_commands = new TCommandActions(this);
+    m_commands->buildMenus(menuBar());
+    m_statusPanels = new TStatusPanels(statusBar());
     m_fileCommands = new TFileCommands(*this);
     m_editCommands = new TEditCommands(*this);
     m_viewCommands = new TViewCommands(*this);
+    m_windowCommands = new TWindowCommands(*this);
+    m_popup = new TDiagramPopup(*this);
+    buildToolBar();
+    applyDesktopBars();
+}
 
-    QToolBar *toolBar = addToolBar(QStringLiteral("Tool Bar"));
-    toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_fileCommands->addTo(menuBar(), toolBar);
-    m_editCommands->addTo(menuBar(), toolBar);
-    m_viewCommands->addTo(menuBar(), toolBar);
+void TKORVAMainMDI::buildToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Tool Bar"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_fileCommands->addTo(m_toolBar);
+    m_toolBar->addSeparator();
+    for (TCommand c : {TCommand::EditCutDiagram, TCommand::EditCopyDiagram, TCommand::EditPaste,
+                       TCommand::EditUndo})
+        m_toolBar->addAction(m_commands->action(c));
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(m_viewCommands->ScaleBox);
+    m_toolBar->addSeparator();
+    for (TCommand c : {TCommand::EditPreviousPageAction, TCommand::EditNextPageAction,
+                       TCommand::EditToggleDgmType})
+        m_toolBar->addAction(m_commands->action(c));
+    // The buttons' hints show only while hints are on.
+    for (QWidget *button : m_toolBar->findChildren<QWidget *>())
+        button->installEventFilter(this);
+}
 
-    toolBar->setVisible(m_prefs.Desktop.ShowToolbar);
-    statusBar()->setVisible(m_prefs.Desktop.ShowStatusBar);
+void TKORVAMainMDI::connectWindows()
+{
+    connect(m_windows, &TDiagramWindows::statusTextChanged, this, &TKORVAMainMDI::SetStatusText);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TKORVAMainMDI::ActiveWindowChanged);
+    connect(m_windows, &TDiagramWindows::zoomChanged, this, [this](TDiagramForm *form) {
+        if (form == m_activeDiagram)
+            m_viewCommands->showZoomOf(form);
+    });
+    connect(m_windows, &TDiagramWindows::popupRequested, m_popup, &TDiagramPopup::showAt);
+    connect(m_windows, &TDiagramWindows::intersectionSelected, this,
+            [this](TDiagramForm *form, bool selected) {
+                if (form == m_activeDiagram)
+                    SetIntersectionSelected(selected);
+            });
+    connect(m_windows, &TDiagramWindows::modified, this, &TKORVAMainMDI::RefreshCommandState);
+    // Keys that two commands share go by where the focus is.
+    connect(qApp, &QApplication::focusChanged, this, &TKORVAMainMDI::RefreshCommandState);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        readClipboard();
+        RefreshCommandState();
+    });
 }
 
 TPrompter &TKORVAMainMDI::prompter()
@@ -174,14 +222,144 @@ void TKORVAMainMDI::ActiveWindowChanged(QMdiSubWindow *window)
     if (TDiagramForm *form = TDiagramWindows::formOf(window))
         m_activeDiagram = form;
     m_viewCommands->showZoomOf(m_activeDiagram);
+    SetIntersectionSelected(CurrentIntersection() != nullptr);
+}
+
+void TKORVAMainMDI::SetIntersectionSelected(bool selected)
+{
+    const IntersectionLink *x = selected ? CurrentIntersection() : nullptr;
+    m_statusPanels->SetIntersectionName(
+        x ? QString::fromStdString(Cp1252ToUtf8(x->IntersectName)) : QString());
     RefreshCommandState();
+}
+
+TCommandSnapshot TKORVAMainMDI::commandSnapshot() const
+{
+    TCommandSnapshot s;
+    const TDiagramForm *diagram = m_activeDiagram;
+    SnapshotDocument(s, m_network, diagram ? &diagram->artery() : nullptr, CurrentIntersection());
+    s.IntersectionSelected = CurrentIntersection() != nullptr;
+    s.UndoAvailable = m_editCommands->undoAvailable();
+    s.TimingPlanCount = m_timingPlanCount;
+
+    const QList<QMdiSubWindow *> children = m_mdiArea->subWindowList();
+    s.ChildCount = static_cast<int>(children.size());
+    QMdiSubWindow *current = m_mdiArea->currentSubWindow();
+    TDiagramForm *currentForm = TDiagramWindows::formOf(current);
+    s.ActiveChild = currentForm ? TChildKind::Diagram
+        : current               ? TChildKind::Other
+                                : TChildKind::None;
+    if (currentForm) {
+        const int page = currentForm->CurrentPage();
+        s.CanPageBack = page > 0;
+        s.CanPageForward = page + 1 < currentForm->PageCount();
+    }
+    s.ToolbarShown = m_prefs.Desktop.ShowToolbar;
+    s.StatusBarShown = m_prefs.Desktop.ShowStatusBar;
+    s.HintsShown = m_prefs.Desktop.ShowHints;
+
+    s.ClipboardText = m_clipText;
+    s.ClipboardDiagram = m_clipDiagram;
+    s.ClipboardTemplate = m_clipTemplate;
+    s.ClipboardIntersection = m_clipIntersection;
+
+    if (diagram) {
+        const QWidget *focus = QApplication::focusWidget();
+        s.DiagramFocus = focus && (focus == diagram || diagram->isAncestorOf(focus));
+        s.PopupOpen = m_popup->isOpen();
+        s.AnnotationSelected = diagram->artery().SelectionState == SSAnnotation;
+        s.Editor = m_annotationEditor;
+    }
+    return s;
 }
 
 void TKORVAMainMDI::RefreshCommandState()
 {
-    const bool net = !m_network.arteries().empty();
-    m_fileCommands->refreshState(net, isDocumentEmpty());
-    m_viewCommands->refreshState(net);
+    if (!m_commandsBuilt)
+        return;
+    const TCommandSnapshot state = commandSnapshot();
+    m_commands->apply(CommandFlags(state));
+    m_viewCommands->ScaleBox->setEnabled(state.Net);
+}
+
+TDiagramForm *TKORVAMainMDI::CurrentArteryWindow(bool insist) const
+{
+    if (TDiagramForm *form = TDiagramWindows::formOf(m_mdiArea->currentSubWindow()))
+        return form;
+    if (m_activeDiagram)
+        return m_activeDiagram;
+    const auto &arteries = m_network.arteries();
+    if (arteries.empty() || (insist && arteries.size() != 1))
+        return nullptr;
+    return m_windows->formOf(arteries.front().get());
+}
+
+IntersectionLink *TKORVAMainMDI::CurrentIntersection() const
+{
+    const TDiagramForm *form = m_activeDiagram;
+    if (!form || form->artery().SelectionState != SSIntersection)
+        return nullptr;
+    return form->selectedIntersection();
+}
+
+void TKORVAMainMDI::NotifyStructureChanged()
+{
+    m_windows->syncWithNetwork();
+    // The outline, the network view and the GPS window list the arteries
+    // too; they follow here once they exist.
+    RefreshCommandState();
+}
+
+void TKORVAMainMDI::SetStatusText(const QString &text)
+{
+    m_statusPanels->SetStatusText(text);
+}
+
+void TKORVAMainMDI::applyDesktopBars()
+{
+    m_toolBar->setVisible(m_prefs.Desktop.ShowToolbar);
+    statusBar()->setVisible(m_prefs.Desktop.ShowStatusBar);
+    RefreshCommandState();
+}
+
+void TKORVAMainMDI::SetAnnotationEditorState(const TAnnotationEditorState &state)
+{
+    m_annotationEditor = state;
+    RefreshCommandState();
+}
+
+void TKORVAMainMDI::setTimingPlanCount(int count)
+{
+    m_timingPlanCount = count;
+    RefreshCommandState();
+}
+
+void TKORVAMainMDI::readClipboard()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    m_clipText = data && data->hasText();
+    m_clipDiagram = data && data->hasFormat(QStringLiteral("application/x-korva-diagram"));
+    m_clipTemplate = data && data->hasFormat(QStringLiteral("application/x-korva-template"));
+    m_clipIntersection =
+        data && data->hasFormat(QStringLiteral("application/x-korva-intersection"));
+}
+
+// Hints on the status bar's panel 1, and only while hints are shown.
+bool TKORVAMainMDI::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        if (m_prefs.Desktop.ShowHints)
+            SetStatusText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TKORVAMainMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_prefs.Desktop.ShowHints)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TKORVAMainMDI::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 // preferences and the settings store; the commands live in one object per
 // command group.
 
+#include "CommandState.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
 
@@ -14,18 +15,23 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QToolBar;
 
 namespace korva {
 
+class TCommandActions;
 class TDiagramForm;
+class TDiagramPopup;
 class TDiagramWindows;
 class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
 class TPrompter;
 class TSettingsStore;
+class TStatusPanels;
 class TUndoList;
 class TViewCommands;
+class TWindowCommands;
 class TWindowObserver;
 
 // The name of a document that was never saved.
@@ -43,8 +49,14 @@ public:
     TSettingsStore &settings() { return *m_store; }
     TDiagramWindows &diagramWindows() { return *m_windows; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
+    TCommandActions &commands() { return *m_commands; }
     TFileCommands &fileCommands() { return *m_fileCommands; }
     TEditCommands &editCommands() { return *m_editCommands; }
+    TViewCommands &viewCommands() { return *m_viewCommands; }
+    TDiagramPopup &diagramPopup() { return *m_popup; }
+    TStatusPanels &statusPanels() { return *m_statusPanels; }
+    TWindowObserver &windowObserver() { return *m_observer; }
+    QToolBar *toolBar() const { return m_toolBar; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
 
@@ -81,14 +93,41 @@ public:
     void refreshDocumentFromWindows();
 
     void ActiveWindowChanged(QMdiSubWindow *window);
+    // Enables and checks every command for what is open and selected now.
     void RefreshCommandState();
+    // The active diagram window's intersection was selected or deselected.
+    void SetIntersectionSelected(bool selected);
+    // What the commands' state is computed from.
+    TCommandSnapshot commandSnapshot() const;
+
+    // The window of the artery the commands act on (see the .cpp); with
+    // insist, none unless it is clear which.
+    TDiagramForm *CurrentArteryWindow(bool insist) const;
+    // The selected intersection of the active diagram window, or null.
+    IntersectionLink *CurrentIntersection() const;
+    // Arteries or intersections came, went or moved: one window per artery,
+    // and the windows that list them follow.
+    void NotifyStructureChanged();
+    // Panel 1 of the status bar.
+    void SetStatusText(const QString &text);
+    // Tool bar, status bar and hints as the desktop preferences say.
+    void applyDesktopBars();
+    // The in-place annotation editor reports what it can do.
+    void SetAnnotationEditorState(const TAnnotationEditorState &state);
+    // UTDF timing plans loaded with the document.
+    void setTimingPlanCount(int count);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildCommands();
+    void buildToolBar();
+    void connectWindows();
+    void readClipboard();
 
     std::unique_ptr<TSettingsStore> m_store;
     TPreferences m_prefs;
@@ -100,9 +139,22 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     TDiagramWindows *m_windows = nullptr;
     QPointer<TDiagramForm> m_activeDiagram;
+    TCommandActions *m_commands = nullptr;
     TFileCommands *m_fileCommands = nullptr;
     TEditCommands *m_editCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
+    TWindowCommands *m_windowCommands = nullptr;
+    TDiagramPopup *m_popup = nullptr;
+    TStatusPanels *m_statusPanels = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    bool m_commandsBuilt = false;
+    TAnnotationEditorState m_annotationEditor;
+    int m_timingPlanCount = 0;
+    // What the clipboard holds, read when it changes.
+    bool m_clipText = false;
+    bool m_clipDiagram = false;
+    bool m_clipTemplate = false;
+    bool m_clipIntersection = false;
 
     std::unique_ptr<TPrompter> m_messagePrompter;
     TPrompter *m_prompter = nullptr;

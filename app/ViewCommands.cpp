@@ -1,18 +1,33 @@
 #include "ViewCommands.h"
 
+#include "CommandActions.h"
 #include "Diagram.h"
 #include "DiagramWindows.h"
 #include "MainMDI.h"
 #include "Options.h"
 #include "model/Enums.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
+#include <cctype>
 
 namespace korva {
+
+int ZoomFromIndex(int index)
+{
+    if (index <= 0 || index >= ZoomCount)
+        return 0;
+    int percent = 0;
+    for (char c : ZoomText(index)) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            break;
+        percent = percent * 10 + (c - '0');
+    }
+    return percent;
+}
 
 TViewCommands::TViewCommands(TKORVAMainMDI &main)
     : QObject(&main)
@@ -28,39 +43,15 @@ TViewCommands::TViewCommands(TKORVAMainMDI &main)
     ScaleBox->setCurrentIndex(-1);
     connect(ScaleBox, &QComboBox::activated, this, &TViewCommands::ScaleBoxChange);
 
-    // Ctrl+= is Ctrl+Plus without Shift on most keyboards.
-    ViewZoomIn = new QAction(QStringLiteral("Zoom &In"), this);
-    ViewZoomIn->setObjectName(QStringLiteral("ViewZoomIn"));
-    ViewZoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(ViewZoomIn, &QAction::triggered, this, [this] { StepZoom(1); });
-    ViewZoomOut = new QAction(QStringLiteral("Zoom &Out"), this);
-    ViewZoomOut->setObjectName(QStringLiteral("ViewZoomOut"));
-    ViewZoomOut->setShortcuts(QKeySequence::ZoomOut);
-    connect(ViewZoomOut, &QAction::triggered, this, [this] { StepZoom(-1); });
-
-    ViewOptions = new QAction(QStringLiteral("&Preferences..."), this);
-    ViewOptions->setObjectName(QStringLiteral("ViewOptions"));
-    connect(ViewOptions, &QAction::triggered, this, &TViewCommands::ViewOptionsExecute);
-}
-
-void TViewCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
-{
-    QMenu *view = menuBar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("ViewMenu"));
-    view->addAction(ViewZoomIn);
-    view->addAction(ViewZoomOut);
-    view->addSeparator();
-    view->addAction(ViewOptions);
-
-    toolBar->addSeparator();
-    toolBar->addWidget(ScaleBox);
-}
-
-void TViewCommands::refreshState(bool net)
-{
-    ScaleBox->setEnabled(net);
-    ViewZoomIn->setEnabled(net);
-    ViewZoomOut->setEnabled(net);
+    TCommandActions &commands = main.commands();
+    commands.setHandler(TCommand::ViewZoomIn, [this] { StepZoom(1); });
+    commands.setHandler(TCommand::ViewZoomOut, [this] { StepZoom(-1); });
+    commands.setHandler(TCommand::ViewOptions, [this] { ViewOptionsExecute(); });
+    commands.setHandler(TCommand::ViewToolbar, [this] { ViewToolbarExecute(); });
+    commands.setHandler(TCommand::ViewStatusBar, [this] { ViewStatusBarExecute(); });
+    commands.setHandler(TCommand::ViewHints, [this] { ViewHintsExecute(); });
+    commands.setHandler(TCommand::EditPreviousPageAction, [this] { EditPreviousPageExecute(); });
+    commands.setHandler(TCommand::EditNextPageAction, [this] { EditNextPageExecute(); });
 }
 
 void TViewCommands::showZoomOf(const TDiagramForm *form)
@@ -91,6 +82,49 @@ void TViewCommands::ViewOptionsExecute()
             form->Repaint();
     });
     dialog.exec();
+}
+
+void TViewCommands::ViewToolbarExecute()
+{
+    toggleDesktop(&TDesktopSettings::ShowToolbar);
+}
+
+void TViewCommands::ViewStatusBarExecute()
+{
+    toggleDesktop(&TDesktopSettings::ShowStatusBar);
+}
+
+void TViewCommands::ViewHintsExecute()
+{
+    toggleDesktop(&TDesktopSettings::ShowHints);
+}
+
+// The bars follow the desktop preferences, which are kept for next time.
+void TViewCommands::toggleDesktop(bool TDesktopSettings::*shown)
+{
+    TDesktopSettings &desktop = m_main.preferences().Desktop;
+    desktop.*shown = !(desktop.*shown);
+    m_main.settings().savePreferences(m_main.preferences());
+    m_main.applyDesktopBars();
+}
+
+void TViewCommands::EditPreviousPageExecute()
+{
+    StepPage(-1);
+}
+
+void TViewCommands::EditNextPageExecute()
+{
+    StepPage(1);
+}
+
+void TViewCommands::StepPage(int direction)
+{
+    TDiagramForm *form = m_main.activeDiagram();
+    if (!form)
+        return;
+    form->GotoPage(form->CurrentPage() + direction, true);
+    m_main.RefreshCommandState();
 }
 
 } // namespace korva

@@ -1,18 +1,23 @@
 #pragma once
 
-// The View menu and the zoom box of the tool bar.
+// The View menu, the zoom box of the tool bar, and paging through the
+// active diagram.
 
 #include <QObject>
 
 class QAction;
 class QComboBox;
-class QMenuBar;
 class QToolBar;
 
 namespace korva {
 
+struct TDesktopSettings;
 class TDiagramForm;
 class TKORVAMainMDI;
+
+// The percentage of a zoom box item: its text's leading digits; 0 ("to
+// fit") for the first item and for an index out of range.
+int ZoomFromIndex(int index);
 
 class TViewCommands : public QObject
 {
@@ -20,24 +25,24 @@ class TViewCommands : public QObject
 public:
     explicit TViewCommands(TKORVAMainMDI &main);
 
-    void addTo(QMenuBar *menuBar, QToolBar *toolBar);
-    void refreshState(bool net);
-
     // The zoom box shows the window's zoom: "To Fit", its percentage, or
     // nothing when the list has no item for it (or there is no window).
     void showZoomOf(const TDiagramForm *form);
 
     void ViewOptionsExecute();
+    void ViewToolbarExecute();
+    void ViewStatusBarExecute();
+    void ViewHintsExecute();
+    void EditPreviousPageExecute();
+    void EditNextPageExecute();
 
     QComboBox *ScaleBox = nullptr;
-    QAction *ViewOptions = nullptr;
-    // One step along the zoom list for the active diagram window.
-    QAction *ViewZoomIn = nullptr;
-    QAction *ViewZoomOut = nullptr;
 
 private:
     void ScaleBoxChange(int index);
     void StepZoom(int direction);
+    void StepPage(int direction);
+    void toggleDesktop(bool TDesktopSettings::*shown);
 
     TKORVAMainMDI &m_main;
 };

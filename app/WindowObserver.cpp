@@ -31,8 +31,7 @@ void TWindowObserver::ArteryRenamed(TDiagramArterial &artery)
 
 void TWindowObserver::NotifyStructureChanged()
 {
-    m_main.diagramWindows().syncWithNetwork();
-    m_main.RefreshCommandState();
+    m_main.NotifyStructureChanged();
 }
 
 void TWindowObserver::UndoCommandChanged(const std::string &caption, bool enabled)

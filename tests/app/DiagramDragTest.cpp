@@ -256,10 +256,10 @@ TEST_F(DiagramDrag, TheStatusBarShowsDistanceAndTimeOverThePlotOnly)
     const TDiagramGeometry &g = geometry();
     const int bottom = g.Plot.top() + g.Plot.height();
     mouse(QEvent::MouseMove, {g.IntersectionX[0], bottom - 1}, Qt::NoButton);
-    EXPECT_EQ(window->statusBar()->currentMessage(),
+    EXPECT_EQ(statusText(),
               QString::asprintf("0 feet,   %.1f seconds", 1.0 / g.PixelsPerSecond));
     mouse(QEvent::MouseMove, {g.IntersectionX[0], bottom}, Qt::NoButton);
-    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(statusText(), QString());
 }
 
 } // namespace

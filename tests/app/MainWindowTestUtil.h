@@ -8,6 +8,7 @@
 #include "app/DiagramSurface.h"
 #include "app/FileDialogs.h"
 #include "app/MainMDI.h"
+#include "app/StatusPanels.h"
 #include "files/ByteStream.h"
 #include "files/DiagramFile.h"
 #include "files/DiagramStream.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -206,6 +208,9 @@ protected:
             captions << child->windowTitle();
         return captions;
     }
+
+    // Panel 1 of the status bar: the text under the mouse or the hint.
+    QString statusText() const { return window->statusPanels().panel(1)->text(); }
 
     TDiagramForm *form(int i) const
     {
