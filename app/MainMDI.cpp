@@ -236,24 +236,24 @@ void TKORVAMainMDI::SetIntersectionSelected(bool selected)
 TCommandSnapshot TKORVAMainMDI::commandSnapshot() const
 {
     TCommandSnapshot s;
-    const TDiagramForm *diagram = m_activeDiagram;
-    SnapshotDocument(s, m_network, diagram ? &diagram->artery() : nullptr, CurrentIntersection());
-    s.IntersectionSelected = CurrentIntersection() != nullptr;
-    s.UndoAvailable = m_editCommands->undoAvailable();
-    s.TimingPlanCount = m_timingPlanCount;
-
-    const QList<QMdiSubWindow *> children = m_mdiArea->subWindowList();
-    s.ChildCount = static_cast<int>(children.size());
+    // The pages first: laying them out again deselects.
     QMdiSubWindow *current = m_mdiArea->currentSubWindow();
     TDiagramForm *currentForm = TDiagramWindows::formOf(current);
-    s.ActiveChild = currentForm ? TChildKind::Diagram
-        : current               ? TChildKind::Other
-                                : TChildKind::None;
     if (currentForm) {
         const int page = currentForm->CurrentPage();
         s.CanPageBack = page > 0;
         s.CanPageForward = page + 1 < currentForm->PageCount();
     }
+    s.ActiveChild = currentForm ? TChildKind::Diagram
+        : current               ? TChildKind::Other
+                                : TChildKind::None;
+    s.ChildCount = static_cast<int>(m_mdiArea->subWindowList().size());
+
+    const TDiagramForm *diagram = m_activeDiagram;
+    SnapshotDocument(s, m_network, diagram ? &diagram->artery() : nullptr, CurrentIntersection());
+    s.IntersectionSelected = CurrentIntersection() != nullptr;
+    s.UndoAvailable = m_editCommands->undoAvailable();
+    s.TimingPlanCount = m_timingPlanCount;
     s.ToolbarShown = m_prefs.Desktop.ShowToolbar;
     s.StatusBarShown = m_prefs.Desktop.ShowStatusBar;
     s.HintsShown = m_prefs.Desktop.ShowHints;

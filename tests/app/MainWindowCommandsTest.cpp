@@ -5,6 +5,7 @@
 #include "app/StatusPanels.h"
 #include "app/ViewCommands.h"
 #include "app/WindowCommands.h"
+#include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
 #include "model/Text1252.h"
@@ -22,10 +23,12 @@ namespace {
 class MainWindowCommands : public MainWindowTest
 {
 protected:
-    void openThreeArteries()
+    void openThreeArteries(const std::function<void(TNetwork &)> &change = {})
     {
         TNetwork network;
         FillUndoNetwork(network);
+        if (change)
+            change(network);
         writeFile(QStringLiteral("Three.Dgm"), StreamBytes(network, 13));
         show();
         open(path(QStringLiteral("Three.Dgm")));
@@ -277,6 +280,43 @@ TEST_F(MainWindowCommands, ThePopupSetsWhatIsChosenAndChecksTheCurrentValues)
     EXPECT_EQ(diagram->artery().DiagramParms.DiagramType, DtPlatoonProgression);
     window->undoList().UndoLast();
     EXPECT_EQ(diagram->artery().DiagramParms.DiagramType, DtTimeSpace);
+}
+
+TEST_F(MainWindowCommands, CrossingArteryBringsUpTheArteriesSharingTheIntersection)
+{
+    openThreeArteries([](TNetwork &network) {
+        TScriptedPrompter quiet;
+        for (int artery : {3, 2})
+            ASSERT_TRUE(LinkIntersections(network, TPreferences {}, quiet,
+                                          ArteryByNumber(network, 1), &At(network, 1, 2),
+                                          ArteryByNumber(network, artery),
+                                          &At(network, artery, 2), LinkEverything));
+    });
+    children().at(1)->showMinimized();
+    children().at(2)->showMinimized();
+    window->mdiArea()->setActiveSubWindow(children().at(0));
+    selectSecond();
+    ASSERT_TRUE(command(TCommand::PopupCrossingArtery)->isEnabled());
+    command(TCommand::PopupCrossingArtery)->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(children().at(1)->isMinimized());
+    EXPECT_FALSE(children().at(2)->isMinimized());
+    // Artery 2 runs north, across the east-bound artery 1.
+    EXPECT_EQ(window->activeDiagram(), form(1));
+}
+
+TEST_F(MainWindowCommands, SwitchingWindowsFollowsTheirSelectionAndZoom)
+{
+    openThreeArteries();
+    selectSecond();
+    form(1)->ApplyZoomIndex(ZoomIndexFor(200, false));
+    window->mdiArea()->setActiveSubWindow(children().at(1));
+    ProcessEvents();
+    EXPECT_EQ(window->activeDiagram(), form(1));
+    EXPECT_EQ(window->viewCommands().ScaleBox->currentText(), QStringLiteral("200%"));
+    EXPECT_FALSE(command(TCommand::EditCopyIntersection)->isEnabled());
+    EXPECT_EQ(window->statusPanels().panel(0)->text(), QString());
+    EXPECT_EQ(window->CurrentArteryWindow(true), form(1));
 }
 
 TEST_F(MainWindowCommands, WindowsTileCascadeMinimiseAndList)
