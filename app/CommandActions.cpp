@@ -55,9 +55,8 @@ QAction *TCommandActions::action(std::string_view name) const
 void TCommandActions::setHandler(TCommand command, std::function<void()> handler)
 {
     m_handled[static_cast<std::size_t>(CommandIndex(command))] = true;
-    connect(action(command), &QAction::triggered, this, [handler = std::move(handler)] {
-        handler();
-    });
+    connect(action(command), &QAction::triggered, this,
+            [handler = std::move(handler)] { handler(); });
 }
 
 bool TCommandActions::hasHandler(TCommand command) const

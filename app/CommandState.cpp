@@ -28,21 +28,47 @@ private:
 };
 
 constexpr C kAlways[] = {
-    C::FileNew,       C::FileOpen,          C::FilePrintSetup,        C::FileExit,
-    C::ViewOutline,   C::ViewNetwork,       C::ViewToolbar,           C::ViewStatusBar,
-    C::ViewHints,     C::ViewOptions,       C::FileUTDFTransfer,      C::ViewGPS,
-    C::ToggleGPSConnection, C::StartLoggingAction, C::HelpContents,   C::HelpCommands,
-    C::HelpSearch,    C::HelpFrequentQuestions, C::HelpOnHelp,        C::HelpSampleDiagram,
+    C::FileNew,
+    C::FileOpen,
+    C::FilePrintSetup,
+    C::FileExit,
+    C::ViewOutline,
+    C::ViewNetwork,
+    C::ViewToolbar,
+    C::ViewStatusBar,
+    C::ViewHints,
+    C::ViewOptions,
+    C::FileUTDFTransfer,
+    C::ViewGPS,
+    C::ToggleGPSConnection,
+    C::StartLoggingAction,
+    C::HelpContents,
+    C::HelpCommands,
+    C::HelpSearch,
+    C::HelpFrequentQuestions,
+    C::HelpOnHelp,
+    C::HelpSampleDiagram,
     C::HelpAbout1,
 };
 
 constexpr C kWithNet[] = {
-    C::FileMerge,        C::FileExtract,      C::FileClose,
-    C::FilePrint,        C::ViewReport,       C::ViewNetworkParameters,
-    C::ViewDiagramParameters, C::EditToggleDgmType, C::EditCutDiagram,
-    C::EditCopyDiagram,  C::EditCopyTemplate, C::TemplateApplyOne,
-    C::TemplateApplyAll, C::TemplateSave,     C::OptimizeOffsetsAction,
-    C::OptimizeFineTuneAction, C::OptimizePlanTransitionAction,
+    C::FileMerge,
+    C::FileExtract,
+    C::FileClose,
+    C::FilePrint,
+    C::ViewReport,
+    C::ViewNetworkParameters,
+    C::ViewDiagramParameters,
+    C::EditToggleDgmType,
+    C::EditCutDiagram,
+    C::EditCopyDiagram,
+    C::EditCopyTemplate,
+    C::TemplateApplyOne,
+    C::TemplateApplyAll,
+    C::TemplateSave,
+    C::OptimizeOffsetsAction,
+    C::OptimizeFineTuneAction,
+    C::OptimizePlanTransitionAction,
 };
 
 constexpr C kWindowArrangement[] = {
@@ -62,9 +88,9 @@ void DocumentRules(const TCommandSnapshot &s, TFlagWriter &w)
     w.enable(C::ViewPlots, s.TripLogsAttached);
     w.enable(C::TimingPlan11, s.TimingPlanCount > 1);
     w.enable(C::EditUndo, s.UndoAvailable);
-    w.enable(C::EditPaste, s.ClipboardText || s.ClipboardDiagram
-                               || (s.ClipboardTemplate && s.Net)
-                               || (s.ClipboardIntersection && s.IntersectionSelected));
+    w.enable(C::EditPaste,
+             s.ClipboardText || s.ClipboardDiagram || (s.ClipboardTemplate && s.Net)
+                 || (s.ClipboardIntersection && s.IntersectionSelected));
     w.enable(C::ViewZoomIn, s.Net);
     w.enable(C::ViewZoomOut, s.Net);
 }
@@ -74,7 +100,8 @@ void WindowRules(const TCommandSnapshot &s, TFlagWriter &w)
     for (C c : kWindowArrangement)
         w.enable(c, s.ChildCount > 0);
     w.enable(C::WindowRefresh, s.ActiveChild != TChildKind::None);
-    const bool pages = s.ActiveChild == TChildKind::Diagram || s.ActiveChild == TChildKind::TripPlot;
+    const bool pages =
+        s.ActiveChild == TChildKind::Diagram || s.ActiveChild == TChildKind::TripPlot;
     w.enable(C::EditPreviousPageAction, pages && s.CanPageBack);
     w.enable(C::EditNextPageAction, pages && s.CanPageForward);
     w.check(C::ViewToolbar, s.ToolbarShown);
@@ -122,8 +149,9 @@ void IntersectionRules(const TCommandSnapshot &s, TFlagWriter &w)
         const bool running = s.OneWay != d;
         w.enable(flows[d], closed && s.Diagram && platoon && running);
         w.enable(bands[d], closed && s.DiagramIntersection && !platoon && running);
-        w.enable(queues[d], closed && s.DiagramIntersection && platoon && running
-                                && !s.FirstInDirection[static_cast<std::size_t>(d)]);
+        w.enable(queues[d],
+                 closed && s.DiagramIntersection && platoon && running
+                     && !s.FirstInDirection[static_cast<std::size_t>(d)]);
         w.show(flows[d], platoon);
         w.show(bands[d], !platoon);
         w.show(queues[d], platoon);
@@ -221,7 +249,8 @@ void SnapshotDocument(TCommandSnapshot &state, const TNetwork &network,
 {
     const auto &arteries = network.arteries();
     state.Net = !arteries.empty();
-    state.Empty = arteries.empty() || (arteries.size() == 1 && arteries.front()->intersections().empty());
+    state.Empty =
+        arteries.empty() || (arteries.size() == 1 && arteries.front()->intersections().empty());
     state.Diagram = activeArtery != nullptr;
     state.DiagramIntersection = false;
     state.OnOtherArtery = false;

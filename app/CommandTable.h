@@ -149,5 +149,4 @@ std::optional<TCommand> CommandByName(std::string_view name);
 // The keys of an entry, one by one.
 std::vector<std::string_view> CommandKeys(const TCommandEntry &entry);
 
-
 } // namespace korva

@@ -32,21 +32,21 @@ TDiagramPopup::TDiagramPopup(TKORVAMainMDI &main)
     , m_main(main)
 {
     TCommandActions &commands = main.commands();
-    commands.setHandler(TCommand::EditToggleDgmType, [this] { stepDiagramType(); });
+    commands.setHandler(TCommand::EditToggleDgmType, [this] { setDiagramType(true); });
     commands.setHandler(TCommand::FlipDiagramOrientation, [this] {
         m_form = m_main.activeDiagram();
         flipOrientation();
     });
-    commands.setHandler(TCommand::PopupForwardFlow, [this] { stepFlow(0); });
-    commands.setHandler(TCommand::PopupReverseFlow, [this] { stepFlow(1); });
-    commands.setHandler(TCommand::PopupForwardBand, [this] { stepBand(0); });
-    commands.setHandler(TCommand::PopupReverseBand, [this] { stepBand(1); });
-    commands.setHandler(TCommand::PopupForwardQueue, [this] { stepQueue(0); });
-    commands.setHandler(TCommand::PopupReverseQueue, [this] { stepQueue(1); });
-    commands.setHandler(TCommand::PopupCycleLength, [this] { stepCycle(); });
-    commands.setHandler(TCommand::PopupOffsetReference, [this] { stepReference(); });
-    commands.setHandler(TCommand::PopupPhaseSequence, [this] { stepPhase(0); });
-    commands.setHandler(TCommand::PopupSideStreetPhase, [this] { stepPhase(1); });
+    commands.setHandler(TCommand::PopupForwardFlow, [this] { setFlow(true, 0); });
+    commands.setHandler(TCommand::PopupReverseFlow, [this] { setFlow(true, 1); });
+    commands.setHandler(TCommand::PopupForwardBand, [this] { setBand(true, 0); });
+    commands.setHandler(TCommand::PopupReverseBand, [this] { setBand(true, 1); });
+    commands.setHandler(TCommand::PopupForwardQueue, [this] { setQueue(true, 0); });
+    commands.setHandler(TCommand::PopupReverseQueue, [this] { setQueue(true, 1); });
+    commands.setHandler(TCommand::PopupCycleLength, [this] { setCycle(true); });
+    commands.setHandler(TCommand::PopupOffsetReference, [this] { setReference(true); });
+    commands.setHandler(TCommand::PopupPhaseSequence, [this] { setPhase(true, 0); });
+    commands.setHandler(TCommand::PopupSideStreetPhase, [this] { setPhase(true, 1); });
     commands.setHandler(TCommand::PopupCrossingArtery, [this] {
         m_form = m_main.activeDiagram();
         showCrossingArteries();
@@ -69,8 +69,8 @@ QMenu *TDiagramPopup::build(TDiagramForm *form)
     TCommandSnapshot state = m_main.commandSnapshot();
     state.PopupOpen = false;
     const TPopupItems items =
-        PreparePopup(m_main.document(), form->artery(), selectedIntersection(),
-                     CommandFlags(state), m_main.preferences().Layout.DriveRule);
+        PreparePopup(m_main.document(), form->artery(), selectedIntersection(), CommandFlags(state),
+                     m_main.preferences().Layout.DriveRule);
 
     auto *popup = new QMenu(&m_main);
     popup->setObjectName(QStringLiteral("DiagramPopup"));
@@ -85,28 +85,30 @@ QMenu *TDiagramPopup::build(TDiagramForm *form)
     });
 
     TCommandActions &commands = m_main.commands();
-    addChoices(popup, items.DiagramType,
-               [this](const TPopupChoice &c) { setDiagramType(static_cast<std::uint8_t>(c.Value)); });
+    addChoices(popup, items.DiagramType, [this](const TPopupChoice &c) {
+        setDiagramType(false, static_cast<std::uint8_t>(c.Value));
+    });
     popup->addAction(commands.action(TCommand::FlipDiagramOrientation));
     QAction *create = commands.action(TCommand::CreateAnnotationAction);
     popup->addAction(create);
     popup->addSeparator();
     addDirectionMenus(popup, items);
     popup->addSeparator();
-    addChoices(popup, items.CycleLength,
-               [this](const TPopupChoice &c) { setCycle(static_cast<std::uint8_t>(c.Value)); });
+    addChoices(popup, items.CycleLength, [this](const TPopupChoice &c) {
+        setCycle(false, static_cast<std::uint8_t>(c.Value));
+    });
     addChoices(popup, items.OffsetReference, [this](const TPopupChoice &c) {
-        setReference(static_cast<std::uint8_t>(c.Value));
+        setReference(false, static_cast<std::uint8_t>(c.Value));
     });
     addChoices(popup, items.PhaseSequence,
-               [this](const TPopupChoice &c) { setPhase(0, c.Sequences); });
+               [this](const TPopupChoice &c) { setPhase(false, 0, c.Sequences); });
     addChoices(popup, items.SideStreetPhase,
-               [this](const TPopupChoice &c) { setPhase(1, c.Sequences); });
+               [this](const TPopupChoice &c) { setPhase(false, 1, c.Sequences); });
     popup->addAction(commands.action(TCommand::PopupCrossingArtery));
     popup->addSeparator();
-    for (TCommand c : {TCommand::ViewNetworkParameters, TCommand::ViewDiagramParameters,
-                       TCommand::ViewIntersectionParameters, TCommand::ViewTTandDReport,
-                       TCommand::ViewPlots})
+    for (TCommand c :
+         {TCommand::ViewNetworkParameters, TCommand::ViewDiagramParameters,
+          TCommand::ViewIntersectionParameters, TCommand::ViewTTandDReport, TCommand::ViewPlots})
         popup->addAction(commands.action(c));
     return popup;
 }
@@ -114,17 +116,19 @@ QMenu *TDiagramPopup::build(TDiagramForm *form)
 void TDiagramPopup::addDirectionMenus(QMenu *popup, const TPopupItems &items)
 {
     for (int d = 0; d < 2; ++d)
-        addChoices(popup, items.Flow[static_cast<std::size_t>(d)], [this, d](const TPopupChoice &c) {
-            setFlow(d, static_cast<std::uint8_t>(c.Value));
-        });
+        addChoices(popup, items.Flow[static_cast<std::size_t>(d)],
+                   [this, d](const TPopupChoice &c) {
+                       setFlow(false, d, static_cast<std::uint8_t>(c.Value));
+                   });
     for (int d = 0; d < 2; ++d)
-        addChoices(popup, items.Band[static_cast<std::size_t>(d)], [this, d](const TPopupChoice &c) {
-            setBand(d, static_cast<std::uint8_t>(c.Value));
-        });
+        addChoices(popup, items.Band[static_cast<std::size_t>(d)],
+                   [this, d](const TPopupChoice &c) {
+                       setBand(false, d, static_cast<std::uint8_t>(c.Value));
+                   });
     for (int d = 0; d < 2; ++d)
         addChoices(popup, items.Queue[static_cast<std::size_t>(d)],
                    [this, d](const TPopupChoice &c) {
-                       setQueue(d, static_cast<std::uint8_t>(c.Value));
+                       setQueue(false, d, static_cast<std::uint8_t>(c.Value));
                    });
 }
 
@@ -168,112 +172,90 @@ void TDiagramPopup::changed(bool relayout)
     m_main.RefreshCommandState();
 }
 
-void TDiagramPopup::stepDiagramType()
+void TDiagramPopup::editArtery(bool step, const std::function<bool(TDiagramArterial &)> &edit,
+                               bool relayout)
 {
-    m_form = m_main.activeDiagram();
-    if (target())
-        setDiagramType(NextDiagramType(target()->artery().DiagramParms.DiagramType));
+    if (step)
+        m_form = m_main.activeDiagram();
+    if (TDiagramForm *form = target(); form && edit(form->artery()))
+        changed(relayout);
 }
 
-void TDiagramPopup::setDiagramType(std::uint8_t type)
+void TDiagramPopup::editIntersection(bool step, const std::function<bool(IntersectionLink &)> &edit)
 {
-    if (TDiagramForm *form = target())
-        if (SetDiagramType(m_main.document(), form->artery(), type, m_main.preferences(),
-                           &m_main.undoList(), TextWidthInches))
-            changed(true);
+    if (step)
+        m_form = m_main.activeDiagram();
+    if (IntersectionLink *x = selectedIntersection(); x && edit(*x))
+        changed(false);
 }
 
-void TDiagramPopup::stepFlow(int direction)
+void TDiagramPopup::setDiagramType(bool step, std::uint8_t type)
 {
-    m_form = m_main.activeDiagram();
-    if (target())
-        setFlow(direction,
-                NextShowFlow(target()->artery().ArterialParms.ShowFlowCycle[static_cast<std::size_t>(
-                    direction)]));
+    editArtery(
+        step,
+        [&](TDiagramArterial &artery) {
+            return SetDiagramType(m_main.document(), artery,
+                                  step ? NextDiagramType(artery.DiagramParms.DiagramType) : type,
+                                  m_main.preferences(), &m_main.undoList(), TextWidthInches);
+        },
+        true);
 }
 
-void TDiagramPopup::setFlow(int direction, std::uint8_t value)
+void TDiagramPopup::setFlow(bool step, int direction, std::uint8_t value)
 {
-    if (TDiagramForm *form = target())
-        if (SetShowFlow(m_main.document(), form->artery(), direction, value, &m_main.undoList()))
-            changed(false);
+    editArtery(step, [&](TDiagramArterial &artery) {
+        const std::uint8_t now =
+            artery.ArterialParms.ShowFlowCycle[static_cast<std::size_t>(direction)];
+        return SetShowFlow(m_main.document(), artery, direction, step ? NextShowFlow(now) : value,
+                           &m_main.undoList());
+    });
 }
 
-void TDiagramPopup::stepBand(int direction)
+void TDiagramPopup::setBand(bool step, int direction, std::uint8_t action)
 {
-    m_form = m_main.activeDiagram();
-    if (IntersectionLink *x = selectedIntersection())
-        setBand(direction, NextBandAction(x->Bands[static_cast<std::size_t>(direction)][0].BandAction,
-                                          IsFirstInDirection(*x, direction)));
+    editIntersection(step, [&](IntersectionLink &x) {
+        const std::uint8_t now = x.Bands[static_cast<std::size_t>(direction)][0].BandAction;
+        return SetBandAction(m_main.document(), x, direction,
+                             step ? NextBandAction(now, IsFirstInDirection(x, direction)) : action,
+                             m_main.prompter(), &m_main.undoList());
+    });
 }
 
-void TDiagramPopup::setBand(int direction, std::uint8_t action)
+void TDiagramPopup::setQueue(bool step, int direction, std::uint8_t group)
 {
-    if (IntersectionLink *x = selectedIntersection())
-        if (SetBandAction(m_main.document(), *x, direction, action, m_main.prompter(),
-                          &m_main.undoList()))
-            changed(false);
+    editIntersection(step, [&](IntersectionLink &x) {
+        const std::uint8_t now = x.Approaches[static_cast<std::size_t>(direction)].ShowQueue;
+        return SetQueueLaneGroup(m_main.document(), x, direction,
+                                 step ? NextQueueLaneGroup(now) : group, m_main.prompter(),
+                                 &m_main.undoList());
+    });
 }
 
-void TDiagramPopup::stepQueue(int direction)
+void TDiagramPopup::setCycle(bool step, std::uint8_t cycle)
 {
-    m_form = m_main.activeDiagram();
-    if (IntersectionLink *x = selectedIntersection())
-        setQueue(direction,
-                 NextQueueLaneGroup(x->Approaches[static_cast<std::size_t>(direction)].ShowQueue));
+    editIntersection(step, [&](IntersectionLink &x) {
+        return SetAdjustedCycle(m_main.document(), m_main.preferences(), x,
+                                step ? NextAdjustedCycle(x.AdjustedCycle) : cycle,
+                                &m_main.undoList());
+    });
 }
 
-void TDiagramPopup::setQueue(int direction, std::uint8_t group)
+void TDiagramPopup::setReference(bool step, std::uint8_t reference)
 {
-    if (IntersectionLink *x = selectedIntersection())
-        if (SetQueueLaneGroup(m_main.document(), *x, direction, group, m_main.prompter(),
-                              &m_main.undoList()))
-            changed(false);
+    editIntersection(step, [&](IntersectionLink &x) {
+        return SetOffsetReference(m_main.document(), m_main.preferences(), x,
+                                  step ? NextOffsetReference(x.OffsetReference) : reference,
+                                  &m_main.undoList());
+    });
 }
 
-void TDiagramPopup::stepCycle()
+void TDiagramPopup::setPhase(bool step, int pair, const TPhasePair &sequences)
 {
-    m_form = m_main.activeDiagram();
-    if (IntersectionLink *x = selectedIntersection())
-        setCycle(NextAdjustedCycle(x->AdjustedCycle));
-}
-
-void TDiagramPopup::setCycle(std::uint8_t cycle)
-{
-    if (IntersectionLink *x = selectedIntersection())
-        if (SetAdjustedCycle(m_main.document(), m_main.preferences(), *x, cycle,
-                             &m_main.undoList()))
-            changed(false);
-}
-
-void TDiagramPopup::stepReference()
-{
-    m_form = m_main.activeDiagram();
-    if (IntersectionLink *x = selectedIntersection())
-        setReference(NextOffsetReference(x->OffsetReference));
-}
-
-void TDiagramPopup::setReference(std::uint8_t reference)
-{
-    if (IntersectionLink *x = selectedIntersection())
-        if (SetOffsetReference(m_main.document(), m_main.preferences(), *x, reference,
-                               &m_main.undoList()))
-            changed(false);
-}
-
-void TDiagramPopup::stepPhase(int pair)
-{
-    m_form = m_main.activeDiagram();
-    if (IntersectionLink *x = selectedIntersection())
-        setPhase(pair, NextPhasePair(PhasePairOf(*x, pair)));
-}
-
-void TDiagramPopup::setPhase(int pair, const TPhasePair &sequences)
-{
-    if (IntersectionLink *x = selectedIntersection())
-        if (SetPhaseSequence(m_main.document(), m_main.preferences(), *x, pair, sequences,
-                             &m_main.undoList()))
-            changed(false);
+    editIntersection(step, [&](IntersectionLink &x) {
+        return SetPhaseSequence(m_main.document(), m_main.preferences(), x, pair,
+                                step ? NextPhasePair(PhasePairOf(x, pair)) : sequences,
+                                &m_main.undoList());
+    });
 }
 
 void TDiagramPopup::flipOrientation()

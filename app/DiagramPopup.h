@@ -7,10 +7,11 @@
 
 #include "PopupItems.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
-#include <QMenu>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -45,20 +46,18 @@ private:
     // Repaints what the change touched and refreshes the commands.
     void changed(bool relayout);
 
-    void stepDiagramType();
-    void setDiagramType(std::uint8_t type);
-    void stepFlow(int direction);
-    void setFlow(int direction, std::uint8_t value);
-    void stepBand(int direction);
-    void setBand(int direction, std::uint8_t action);
-    void stepQueue(int direction);
-    void setQueue(int direction, std::uint8_t group);
-    void stepCycle();
-    void setCycle(std::uint8_t cycle);
-    void stepReference();
-    void setReference(std::uint8_t reference);
-    void stepPhase(int pair);
-    void setPhase(int pair, const TPhasePair &sequences);
+    // With step the active window's value steps on; otherwise the popup's
+    // window takes the value chosen.
+    void editArtery(bool step, const std::function<bool(TDiagramArterial &)> &edit,
+                    bool relayout = false);
+    void editIntersection(bool step, const std::function<bool(IntersectionLink &)> &edit);
+    void setDiagramType(bool step, std::uint8_t type = 0);
+    void setFlow(bool step, int direction, std::uint8_t value = 0);
+    void setBand(bool step, int direction, std::uint8_t action = 0);
+    void setQueue(bool step, int direction, std::uint8_t group = 0);
+    void setCycle(bool step, std::uint8_t cycle = 0);
+    void setReference(bool step, std::uint8_t reference = 0);
+    void setPhase(bool step, int pair, const TPhasePair &sequences = {});
     void flipOrientation();
     void showCrossingArteries();
 

@@ -228,8 +228,8 @@ void TKORVAMainMDI::ActiveWindowChanged(QMdiSubWindow *window)
 void TKORVAMainMDI::SetIntersectionSelected(bool selected)
 {
     const IntersectionLink *x = selected ? CurrentIntersection() : nullptr;
-    m_statusPanels->SetIntersectionName(
-        x ? QString::fromStdString(Cp1252ToUtf8(x->IntersectName)) : QString());
+    m_statusPanels->SetIntersectionName(x ? QString::fromStdString(Cp1252ToUtf8(x->IntersectName))
+                                          : QString());
     RefreshCommandState();
 }
 

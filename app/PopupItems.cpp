@@ -67,8 +67,8 @@ TPopupSubmenu PhaseMenu(std::string caption, const IntersectionLink *x, int pair
     return menu;
 }
 
-void DirectionMenus(TPopupItems &items, const TDiagramArterial &artery,
-                    const IntersectionLink *x, const TCommandFlags &flags, int driveRule)
+void DirectionMenus(TPopupItems &items, const TDiagramArterial &artery, const IntersectionLink *x,
+                    const TCommandFlags &flags, int driveRule)
 {
     const C flows[2] = {C::PopupForwardFlow, C::PopupReverseFlow};
     const C bands[2] = {C::PopupForwardBand, C::PopupReverseBand};
@@ -82,7 +82,8 @@ void DirectionMenus(TPopupItems &items, const TDiagramArterial &artery,
     for (std::size_t d = 0; d < 2; ++d) {
         const std::string bound = PopupBoundName(artery, x, static_cast<int>(d)) + "-bound";
         TPopupSubmenu &flow = items.Flow[d];
-        flow = Choices(bound + " Flow", flowNames, artery.ArterialParms.ShowFlowCycle[d], driveRule);
+        flow =
+            Choices(bound + " Flow", flowNames, artery.ArterialParms.ShowFlowCycle[d], driveRule);
         flow.Enabled = flags.enabled(flows[d]);
         flow.Visible = flags.visible(flows[d]);
 
@@ -137,8 +138,7 @@ TPopupItems PreparePopup(const TNetwork &network, const TDiagramArterial &artery
     items.OffsetReference = Choices("&Offset Reference", EnumNames(OffsetReferenceTextsId, 9),
                                     x ? x->OffsetReference : -1, driveRule);
     items.OffsetReference.Enabled = flags.enabled(C::PopupOffsetReference);
-    items.PhaseSequence =
-        PhaseMenu("&Phase Sequence", x, 0, flags.enabled(C::PopupPhaseSequence));
+    items.PhaseSequence = PhaseMenu("&Phase Sequence", x, 0, flags.enabled(C::PopupPhaseSequence));
     items.SideStreetPhase =
         PhaseMenu("Si&de-Street Phase ", x, 1, flags.enabled(C::PopupSideStreetPhase));
     return items;

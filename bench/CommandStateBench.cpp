@@ -5,6 +5,7 @@
 // and applying them to about ninety actions), and the preparation of the
 // diagram popup's items.
 
+#include "QuietPrompter.h"
 #include "app/Diagram.h"
 #include "app/DiagramSurface.h"
 #include "app/MainMDI.h"
@@ -12,7 +13,6 @@
 #include "edit/LinkIntersections.h"
 #include "model/Defaults.h"
 #include "settings/SettingsStore.h"
-#include "QuietPrompter.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -96,9 +96,9 @@ void BM_RefreshAndPreparePopup(benchmark::State &state)
         window.RefreshCommandState();
         TCommandSnapshot snapshot = window.commandSnapshot();
         snapshot.PopupOpen = false;
-        TPopupItems items = PreparePopup(window.document(), bench.Form->artery(),
-                                         window.CurrentIntersection(), CommandFlags(snapshot),
-                                         window.preferences().Layout.DriveRule);
+        TPopupItems items =
+            PreparePopup(window.document(), bench.Form->artery(), window.CurrentIntersection(),
+                         CommandFlags(snapshot), window.preferences().Layout.DriveRule);
         benchmark::DoNotOptimize(items);
     }
 }

@@ -53,8 +53,8 @@ bool Split(std::uint8_t seq)
 
 std::string PhaseName(std::uint8_t seq)
 {
-    static const char *const names[] = {"None", "Lead", "Lag", "Lead+Lag", "Split-Lead",
-                                        "Split-Lag"};
+    static const char *const names[] = {"None",     "Lead",       "Lag",
+                                        "Lead+Lag", "Split-Lead", "Split-Lag"};
     return seq < 6 ? names[seq] : "";
 }
 
@@ -87,10 +87,11 @@ std::uint8_t NextShowFlow(std::uint8_t showFlow)
     return static_cast<std::uint8_t>((showFlow + 1) % 4);
 }
 
-bool SetShowFlow(TNetwork &network, TDiagramArterial &artery, int direction,
-                 std::uint8_t showFlow, TUndoRecorder *recorder)
+bool SetShowFlow(TNetwork &network, TDiagramArterial &artery, int direction, std::uint8_t showFlow,
+                 TUndoRecorder *recorder)
 {
-    std::uint8_t &cycle = artery.ArterialParms.ShowFlowCycle[static_cast<std::size_t>(direction) % 2];
+    std::uint8_t &cycle =
+        artery.ArterialParms.ShowFlowCycle[static_cast<std::size_t>(direction) % 2];
     if (cycle == showFlow || showFlow > SfNo)
         return false;
     TUndoTarget target = UndoTargetOf(network, artery);
@@ -229,8 +230,7 @@ bool SetPhaseSequence(TNetwork &network, const TPreferences &prefs, Intersection
     const std::size_t first = pair == 0 ? 0 : 2;
     if (PhasePairOf(x, pair) == sequences)
         return false;
-    RecordUndo(recorder, TUndoKind::PhaseSequence,
-               TargetOf(network, x, static_cast<int>(first)));
+    RecordUndo(recorder, TUndoKind::PhaseSequence, TargetOf(network, x, static_cast<int>(first)));
     x.Approaches[first].LeftPhaseSeq = sequences[0];
     x.Approaches[first + 1].LeftPhaseSeq = sequences[1];
     ResetBothBandOffsets(network, x);

@@ -29,8 +29,8 @@ bool SetDiagramType(TNetwork &network, TDiagramArterial &artery, std::uint8_t ty
 
 // All, Alternating, Alternate 2, No, and round again.
 std::uint8_t NextShowFlow(std::uint8_t showFlow);
-bool SetShowFlow(TNetwork &network, TDiagramArterial &artery, int direction,
-                 std::uint8_t showFlow, TUndoRecorder *recorder);
+bool SetShowFlow(TNetwork &network, TDiagramArterial &artery, int direction, std::uint8_t showFlow,
+                 TUndoRecorder *recorder);
 
 // Along the band actions; at the direction's first intersection only Start
 // and Stop alternate.

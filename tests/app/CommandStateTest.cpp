@@ -321,7 +321,9 @@ TEST(KeyContexts, NoMixBindsAKeyTwice)
 {
     for (int bits = 0; bits < (1 << 9); ++bits) {
         TCommandSnapshot s = Arteries();
-        const auto bit = [bits](int i) { return (bits >> i & 1) != 0; };
+        const auto bit = [bits](int i) {
+            return (bits >> i & 1) != 0;
+        };
         s.DiagramIntersection = s.IntersectionSelected = bit(0);
         s.DiagramType = bit(1) ? DtPlatoonProgression : DtTimeSpace;
         s.DiagramFocus = bit(2);

@@ -35,7 +35,8 @@ protected:
         ASSERT_EQ(children().size(), 3);
         diagram = window->diagramWindows().formOf(ArteryByNumber(window->document(), 1));
         ASSERT_NE(diagram, nullptr);
-        window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(diagram->parentWidget()));
+        window->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow *>(diagram->parentWidget()));
         diagram->ApplyZoomIndex(ZoomIndexFor(100, false));
         diagram->surface()->grab(); // paints, so the geometry is known
         ProcessEvents();
@@ -105,8 +106,9 @@ TEST_F(MainWindowCommands, TheMenusHoldEveryCommandOfTheTable)
     QStringList bar;
     for (const QAction *item : window->menuBar()->actions())
         bar << item->text();
-    EXPECT_EQ(bar, (QStringList {"&File", "&Edit", "&View", "&Template", "&Optimize", "&GPS",
-                                 "&Window", "&Help"}));
+    EXPECT_EQ(bar,
+              (QStringList {"&File", "&Edit", "&View", "&Template", "&Optimize", "&GPS", "&Window",
+                            "&Help"}));
     for (const TCommandEntry &entry : CommandTable()) {
         QAction *action = command(entry.Id);
         const QString name = QString::fromLatin1(entry.Name.data(), entry.Name.size());
@@ -121,8 +123,7 @@ TEST_F(MainWindowCommands, TheMenusHoldEveryCommandOfTheTable)
         ASSERT_NE(menu, nullptr) << entry.Menu;
         EXPECT_TRUE(menu->actions().contains(action)) << entry.Name;
     }
-    EXPECT_EQ(texts(menu("&Edit")).mid(0, 4),
-              (QStringList {"&Undo ", "Cu&t", "&Copy", "&Paste"}));
+    EXPECT_EQ(texts(menu("&Edit")).mid(0, 4), (QStringList {"&Undo ", "Cu&t", "&Copy", "&Paste"}));
     EXPECT_EQ(texts(window->commands().menu("&Edit/-Cu&t")),
               (QStringList {"&Diagram", "&Intersection"}));
     EXPECT_EQ(texts(menu("&File")).mid(0, 3), (QStringList {"&New", "&Open...", "&Reopen"}));
@@ -133,9 +134,9 @@ TEST_F(MainWindowCommands, TheMenusHoldEveryCommandOfTheTable)
 TEST_F(MainWindowCommands, CommandsOfPartsNotBuiltStayDisabled)
 {
     openThreeArteries();
-    for (TCommand c : {TCommand::TemplateApplyOne, TCommand::OptimizeOffsetsAction,
-                       TCommand::ViewGPS, TCommand::StartLoggingAction, TCommand::ViewOutline,
-                       TCommand::ViewDiagramParameters}) {
+    for (TCommand c :
+         {TCommand::TemplateApplyOne, TCommand::OptimizeOffsetsAction, TCommand::ViewGPS,
+          TCommand::StartLoggingAction, TCommand::ViewOutline, TCommand::ViewDiagramParameters}) {
         EXPECT_FALSE(command(c)->isEnabled()) << command(c)->objectName().toStdString();
         EXPECT_FALSE(command(c)->text().isEmpty());
     }
@@ -152,9 +153,10 @@ TEST_F(MainWindowCommands, TheToolBarOffersTheEverydayCommands)
     for (QAction *item : bar->actions())
         if (!item->isSeparator() && !item->objectName().isEmpty())
             names << item->objectName();
-    EXPECT_EQ(names, (QStringList {"FileOpen", "FileSave", "EditCutDiagram", "EditCopyDiagram",
-                                   "EditPaste", "EditUndo", "EditPreviousPageAction",
-                                   "EditNextPageAction", "EditToggleDgmType"}));
+    EXPECT_EQ(names,
+              (QStringList {"FileOpen", "FileSave", "EditCutDiagram", "EditCopyDiagram",
+                            "EditPaste", "EditUndo", "EditPreviousPageAction", "EditNextPageAction",
+                            "EditToggleDgmType"}));
     auto *open = qobject_cast<QToolButton *>(bar->widgetForAction(command(TCommand::FileOpen)));
     ASSERT_NE(open, nullptr);
     EXPECT_NE(open->menu(), nullptr);
@@ -287,10 +289,9 @@ TEST_F(MainWindowCommands, CrossingArteryBringsUpTheArteriesSharingTheIntersecti
     openThreeArteries([](TNetwork &network) {
         TScriptedPrompter quiet;
         for (int artery : {3, 2})
-            ASSERT_TRUE(LinkIntersections(network, TPreferences {}, quiet,
-                                          ArteryByNumber(network, 1), &At(network, 1, 2),
-                                          ArteryByNumber(network, artery),
-                                          &At(network, artery, 2), LinkEverything));
+            ASSERT_TRUE(LinkIntersections(
+                network, TPreferences {}, quiet, ArteryByNumber(network, 1), &At(network, 1, 2),
+                ArteryByNumber(network, artery), &At(network, artery, 2), LinkEverything));
     });
     children().at(1)->showMinimized();
     children().at(2)->showMinimized();

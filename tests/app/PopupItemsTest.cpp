@@ -158,8 +158,7 @@ TEST_F(PopupItemsTest, LeftHandTrafficRelabelsTheTurns)
     const TPopupItems items = prepare(&x, LeftHandTraffic);
     EXPECT_EQ(Captions(items.Queue[0]),
               (std::vector<std::string> {"Through", DriveRuleText("Left-Turn", LeftHandTraffic),
-                                         DriveRuleText("Right-Turn", LeftHandTraffic),
-                                         "Maximum"}));
+                                         DriveRuleText("Right-Turn", LeftHandTraffic), "Maximum"}));
     EXPECT_NE(Captions(items.Queue[0])[1], "Left-Turn");
 }
 

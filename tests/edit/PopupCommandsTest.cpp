@@ -23,8 +23,9 @@ TEST(PopupSteps, EachValueStepsRoundItsList)
     EXPECT_EQ(types, (std::vector<int> {1, 2, 0, 1, 2, 0, 1, 2, 0, 1}));
     EXPECT_EQ(flows, (std::vector<int> {1, 2, 3, 0, 1, 2, 3, 0, 1, 2}));
     EXPECT_EQ(queues, (std::vector<int> {1, 2, 3, 0, 1, 2, 3, 0, 1, 2}));
-    EXPECT_EQ(cycles, (std::vector<int> {AcHalf, AcDouble, AcFull, AcHalf, AcDouble, AcFull, AcHalf,
-                                         AcDouble, AcFull, AcHalf}));
+    EXPECT_EQ(cycles,
+              (std::vector<int> {AcHalf, AcDouble, AcFull, AcHalf, AcDouble, AcFull, AcHalf,
+                                 AcDouble, AcFull, AcHalf}));
     EXPECT_EQ(references, (std::vector<int> {1, 2, 3, 4, 5, 6, 7, 8, 0, 1}));
 }
 
@@ -36,10 +37,12 @@ TEST(PopupSteps, BandActionsStepAlongTheListButOnlyStartAndStopAtTheFirstInterse
         inside.push_back(a = NextBandAction(a, false));
         first.push_back(b = NextBandAction(b, true));
     }
-    EXPECT_EQ(inside, (std::vector<int> {BAStart, BAStop, BATaper, BATaperStart, BAClip,
-                                         BAClipStart, BAContinue, BAStart}));
-    EXPECT_EQ(first, (std::vector<int> {BAStart, BAStop, BAStart, BAStop, BAStart, BAStop, BAStart,
-                                        BAStop}));
+    EXPECT_EQ(inside,
+              (std::vector<int> {BAStart, BAStop, BATaper, BATaperStart, BAClip, BAClipStart,
+                                 BAContinue, BAStart}));
+    EXPECT_EQ(
+        first,
+        (std::vector<int> {BAStart, BAStop, BAStart, BAStop, BAStart, BAStop, BAStart, BAStop}));
 }
 
 struct PhaseCase
@@ -75,12 +78,14 @@ TEST_P(PhaseChoices, CaptionsAndStep)
 INSTANTIATE_TEST_SUITE_P(
     Pairs, PhaseChoices,
     ::testing::Values(
-        PhaseCase {{LpLead, LpLead},
-                   {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"},
-                   {LpLead, LpLag}},
-        PhaseCase {{LpLead, LpLag}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLag, LpLead}},
-        PhaseCase {{LpLag, LpLead}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLag, LpLag}},
-        PhaseCase {{LpLag, LpLag}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLead, LpLead}},
+        PhaseCase {
+            {LpLead, LpLead}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLead, LpLag}},
+        PhaseCase {
+            {LpLead, LpLag}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLag, LpLead}},
+        PhaseCase {
+            {LpLag, LpLead}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLag, LpLag}},
+        PhaseCase {
+            {LpLag, LpLag}, {"Lead-Lead", "Lead-Lag", "Lag-Lead", "Lag-Lag"}, {LpLead, LpLead}},
         PhaseCase {{LpNone, LpLead}, {"None - Lead", "None - Lag"}, {LpNone, LpLag}},
         PhaseCase {{LpLeadLag, LpLag}, {"Lead+Lag - Lead", "Lead+Lag - Lag"}, {LpLeadLag, LpLead}},
         PhaseCase {{LpLag, LpNone}, {"Lead - None", "Lag - None"}, {LpLead, LpNone}},
@@ -175,7 +180,9 @@ TEST(PopupSetters, ANewReferencePointKeepsTheTimingInPlace)
     IntersectionLink &x = At(doc.Network, 1, 2);
     const float cycle = EffectiveCycle(doc.Network, x);
     // Where ring half 0 starts, in absolute time.
-    const auto start = [&] { return RingAnchor(x, cycle, 0); };
+    const auto start = [&] {
+        return RingAnchor(x, cycle, 0);
+    };
     const float before = start();
     ASSERT_TRUE(SetOffsetReference(doc.Network, doc.Prefs, x, OrEndLastThroughGreen, &doc.List));
     EXPECT_EQ(x.OffsetReference, OrEndLastThroughGreen);
