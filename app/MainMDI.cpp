@@ -76,7 +76,10 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
 
 TKORVAMainMDI::~TKORVAMainMDI()
 {
+    // Nothing is refreshed while the windows go.
     m_commandsBuilt = false;
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     // The windows observe the document, which goes first.
     m_windows->closeAll();
 }
