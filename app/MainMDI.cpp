@@ -5,6 +5,7 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
+#include "HelpCommands.h"
 #include "ViewCommands.h"
 #include "WindowObserver.h"
 #include "edit/UndoList.h"
@@ -61,6 +62,8 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     });
 
     buildCommands();
+    m_helpCommands = new THelpCommands(*this);
+    m_helpCommands->addTo(menuBar());
     resize(1024, 720);
     RestoreWindowPlacement(this, *m_store, kPlacementName);
 

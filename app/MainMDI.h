@@ -22,6 +22,7 @@ class TDiagramWindows;
 class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
+class THelpCommands;
 class TPrompter;
 class TSettingsStore;
 class TUndoList;
@@ -45,6 +46,7 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     TFileCommands &fileCommands() { return *m_fileCommands; }
     TEditCommands &editCommands() { return *m_editCommands; }
+    THelpCommands &helpCommands() { return *m_helpCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
 
@@ -103,6 +105,7 @@ private:
     TFileCommands *m_fileCommands = nullptr;
     TEditCommands *m_editCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
+    THelpCommands *m_helpCommands = nullptr;
 
     std::unique_ptr<TPrompter> m_messagePrompter;
     TPrompter *m_prompter = nullptr;
