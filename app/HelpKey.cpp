@@ -17,7 +17,6 @@ struct TWindowPage
     std::string_view Page;
 };
 
-// Nearest first: a diagram window lies inside the main window.
 constexpr TWindowPage kWindowPages[] = {
     {"korva::TDiagramForm", help::page::DiagramWindow},
     {"korva::TOptionsDlg", help::page::Preferences},
@@ -27,21 +26,28 @@ constexpr TWindowPage kWindowPages[] = {
 
 THelpTarget PageOfClass(const QWidget *widget)
 {
-    for (; widget; widget = widget->parentWidget()) {
-        for (const TWindowPage &known : kWindowPages) {
-            if (widget->inherits(known.ClassName))
-                return {0, QString::fromLatin1(known.Page.data(), qsizetype(known.Page.size()))};
-        }
+    for (const TWindowPage &known : kWindowPages) {
+        if (widget->inherits(known.ClassName))
+            return {0, QString::fromLatin1(known.Page.data(), qsizetype(known.Page.size()))};
     }
     return {};
 }
 
 } // namespace
 
+// The nearest level wins: the help window shows its own page even while it
+// belongs to a dialog that names another.
 THelpTarget HelpTargetForWidget(const QWidget *widget)
 {
-    const THelpTarget named = NearestHelpTarget(widget);
-    return named.isEmpty() ? PageOfClass(widget) : named;
+    for (; widget; widget = widget->parentWidget()) {
+        const THelpTarget named = HelpTargetOf(widget);
+        if (!named.isEmpty())
+            return named;
+        const THelpTarget known = PageOfClass(widget);
+        if (!known.isEmpty())
+            return known;
+    }
+    return {};
 }
 
 QWidget *HelpContextWidget()

@@ -10,8 +10,8 @@
 
 namespace korva {
 
-// The page for a widget: the nearest named one among it and its parents,
-// else the page of the nearest window of a known class, else empty.
+// The page for a widget: of the widget or the nearest of its parents that
+// names one or is a window of a known class; empty when none does.
 THelpTarget HelpTargetForWidget(const QWidget *widget);
 
 // The widget whose page F1 shows: the focus widget, else the active modal

@@ -63,6 +63,8 @@ void THelpWindow::buildTabs()
     QHelpEngine &engine = m_collection.engine();
     QHelpContentWidget *contents = engine.contentWidget();
     connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::showUrl);
+    connect(engine.contentModel(), &QHelpContentModel::contentsCreated, contents,
+            [contents] { contents->expandToDepth(0); });
     m_tabs->addTab(contents, QStringLiteral("Contents"));
 
     m_indexFilter = new QLineEdit;

@@ -5,6 +5,7 @@
 #include "MainWindowTestUtil.h"
 #include "app/HelpBrowser.h"
 #include "app/HelpWindow.h"
+#include "app/Options.h"
 #include "model/HelpTopics.h"
 #include "views/HelpPages.h"
 
@@ -40,14 +41,15 @@ protected:
         return url.hasFragment() ? file + QLatin1Char('#') + url.fragment() : file;
     }
 
-    // F1 with the focus in the widget.
+    // F1 with the focus in the widget (or its focus proxy).
     void pressF1(QWidget *widget)
     {
         QApplication::setActiveWindow(widget->window());
         widget->setFocus();
         ProcessEvents();
-        ASSERT_EQ(QApplication::focusWidget(), widget);
-        QTest::keyClick(widget, Qt::Key_F1);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == widget || focus == widget->focusProxy());
+        QTest::keyClick(focus, Qt::Key_F1);
         ProcessEvents();
     }
 
@@ -148,6 +150,11 @@ TEST_F(HelpCommandsTest, F1ShowsThePageOfTheWindowWithTheFocus)
     // F1 in the help window itself explains the help.
     pressF1(helpCommands().helpWindow()->browser());
     EXPECT_EQ(shown(), QStringLiteral("usinghelp.html"));
+
+    TOptionsDlg preferences(window->preferences(), window->settings(), window.get());
+    preferences.show();
+    pressF1(preferences.findChild<QTabWidget *>());
+    EXPECT_EQ(shown(), QStringLiteral("preferences.html"));
 }
 
 // A dialog that names its topic: F1 in it shows the topic, and the help
@@ -169,6 +176,9 @@ TEST_F(HelpCommandsTest, F1InAModalDialogShowsItsTopic)
     EXPECT_EQ(helpWindow->parentWidget(), &dialog);
     EXPECT_TRUE(helpWindow->isWindow());
     EXPECT_TRUE(helpWindow->isVisible());
+    // F1 in the help window still explains the help.
+    pressF1(helpWindow->browser());
+    EXPECT_EQ(shown(), QStringLiteral("usinghelp.html"));
 
     dialog.hide();
     ProcessEvents();
