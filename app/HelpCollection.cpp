@@ -1,6 +1,7 @@
 #include "HelpCollection.h"
 
 #include "model/HelpTopics.h"
+#include "views/HelpPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,8 +24,8 @@ const QString kVirtualFolder = QStringLiteral("doc");
 bool Register(const QString &collectionFile, const QString &helpFile)
 {
     const QFileInfo collection(collectionFile);
-    const bool rebuilt = collection.exists()
-        && QFileInfo(helpFile).lastModified() > collection.lastModified();
+    const bool rebuilt =
+        collection.exists() && QFileInfo(helpFile).lastModified() > collection.lastModified();
     QHelpEngineCore setup(collectionFile);
     setup.setReadOnly(false);
     if (!setup.setupData())
@@ -90,8 +91,7 @@ QUrl THelpCollection::pageUrl(const QString &page) const
 
 QUrl THelpCollection::contentsUrl() const
 {
-    const std::string_view contents = help::page::Contents;
-    return pageUrl(QString::fromLatin1(contents.data(), static_cast<qsizetype>(contents.size())));
+    return pageUrl(HelpPageName(help::page::Contents));
 }
 
 QByteArray THelpCollection::fileData(const QUrl &url) const

@@ -28,7 +28,7 @@ THelpTarget PageOfClass(const QWidget *widget)
 {
     for (const TWindowPage &known : kWindowPages) {
         if (widget->inherits(known.ClassName))
-            return {0, QString::fromLatin1(known.Page.data(), qsizetype(known.Page.size()))};
+            return {0, HelpPageName(known.Page)};
     }
     return {};
 }

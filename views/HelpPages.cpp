@@ -19,11 +19,6 @@ THelpViewer *g_viewer = nullptr;
 constexpr const char *kTopicProperty = "korvaHelpTopic";
 constexpr const char *kPageProperty = "korvaHelpPage";
 
-QString PageName(std::string_view page)
-{
-    return QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size()));
-}
-
 QDir HelpFolder()
 {
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
@@ -31,7 +26,7 @@ QDir HelpFolder()
 
 QString ContentsFile()
 {
-    return HelpFolder().filePath(PageName(help::page::Contents));
+    return HelpFolder().filePath(HelpPageName(help::page::Contents));
 }
 
 // The browser route: the page's file of the help folder, with its anchor.
@@ -52,6 +47,11 @@ void OpenInBrowser(const QString &page)
 }
 
 } // namespace
+
+QString HelpPageName(std::string_view page)
+{
+    return QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size()));
+}
 
 void SetHelpViewer(THelpViewer *viewer)
 {
@@ -76,7 +76,7 @@ void ShowHelpTopic(int topic)
     }
     for (const help::THelpEntry &entry : help::HelpEntries) {
         if (topic > 0 && entry.Topic == topic) {
-            OpenInBrowser(PageName(entry.Page));
+            OpenInBrowser(HelpPageName(entry.Page));
             return;
         }
     }
@@ -86,9 +86,9 @@ void ShowHelpTopic(int topic)
 void ShowHelpPage(std::string_view page)
 {
     if (g_viewer)
-        g_viewer->showPage(PageName(page));
+        g_viewer->showPage(HelpPageName(page));
     else
-        OpenInBrowser(PageName(page));
+        OpenInBrowser(HelpPageName(page));
 }
 
 void SetHelpTopic(QWidget *widget, int topic)
@@ -98,7 +98,7 @@ void SetHelpTopic(QWidget *widget, int topic)
 
 void SetHelpPage(QWidget *widget, std::string_view page)
 {
-    widget->setProperty(kPageProperty, PageName(page));
+    widget->setProperty(kPageProperty, HelpPageName(page));
 }
 
 THelpTarget HelpTargetOf(const QWidget *widget)

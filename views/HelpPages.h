@@ -23,6 +23,9 @@ public:
     virtual void showPage(const QString &page) = 0;
 };
 
+// A page name of the help's tables as a QString.
+QString HelpPageName(std::string_view page);
+
 // nullptr brings back the browser route. The viewer must outlive its use.
 void SetHelpViewer(THelpViewer *viewer);
 THelpViewer *CurrentHelpViewer();

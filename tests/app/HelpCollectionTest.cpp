@@ -4,6 +4,7 @@
 #include "app/HelpCollection.h"
 
 #include "model/HelpTopics.h"
+#include "views/HelpPages.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,6 @@ namespace korva {
 namespace {
 
 const QString kBuiltHelpFile = QStringLiteral(KORVA_HELP_FILE);
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The file part and the anchor of a page name.
 QString FileOf(const QString &page)
@@ -63,7 +59,7 @@ protected:
 TEST_F(HelpFileTest, EveryHelpIdOfTheProgramResolvesInTheBuiltCollection)
 {
     for (const help::THelpEntry &entry : help::HelpEntries) {
-        const QString page = Text(entry.Page);
+        const QString page = HelpPageName(entry.Page);
         SCOPED_TRACE(page.toStdString() + " topic " + std::to_string(entry.Topic));
         if (entry.Topic > 0) {
             const QList<QHelpLink> links =
@@ -123,7 +119,7 @@ TEST_F(HelpCollectionTest, FindsTopicsAndPagesByTheirNames)
     EXPECT_TRUE(collection.topicUrl(9999).isEmpty());
     EXPECT_TRUE(collection.topicUrl(0).isEmpty());
 
-    const QUrl choose = collection.pageUrl(Text(help::page::ChooseArteries));
+    const QUrl choose = collection.pageUrl(HelpPageName(help::page::ChooseArteries));
     EXPECT_EQ(choose.path(), QStringLiteral("/doc/printing.html"));
     EXPECT_EQ(choose.fragment(), QStringLiteral("choose"));
     EXPECT_TRUE(QString::fromUtf8(collection.fileData(choose))
