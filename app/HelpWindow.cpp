@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace korva {
@@ -48,6 +49,7 @@ THelpWindow::THelpWindow(const QString &helpFile, const QString &cacheFolder)
     splitter->setStretchFactor(1, 3);
     setCentralWidget(splitter);
     resize(900, 640);
+    buildToolBar();
 
     if (m_collection.isOpen())
         buildTabs();
@@ -57,6 +59,26 @@ THelpWindow::THelpWindow(const QString &helpFile, const QString &cacheFolder)
 }
 
 THelpWindow::~THelpWindow() = default;
+
+void THelpWindow::buildToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Navigation"));
+    bar->setObjectName(QStringLiteral("HelpToolBar"));
+    bar->setMovable(false);
+    Back = bar->addAction(QStringLiteral("&Back"), m_browser, &QTextBrowser::backward);
+    Back->setObjectName(QStringLiteral("HelpBack"));
+    Back->setShortcut(QKeySequence::Back);
+    Back->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, Back, &QAction::setEnabled);
+    Forward = bar->addAction(QStringLiteral("&Forward"), m_browser, &QTextBrowser::forward);
+    Forward->setObjectName(QStringLiteral("HelpForward"));
+    Forward->setShortcut(QKeySequence::Forward);
+    Forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::forwardAvailable, Forward, &QAction::setEnabled);
+    QAction *contents =
+        bar->addAction(QStringLiteral("&Contents"), this, &THelpWindow::showContents);
+    contents->setObjectName(QStringLiteral("HelpHome"));
+}
 
 void THelpWindow::buildTabs()
 {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QAction;
 class QLineEdit;
 class QTabWidget;
 
@@ -37,7 +38,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    QAction *Back = nullptr;
+    QAction *Forward = nullptr;
+
 private:
+    void buildToolBar();
     void buildTabs();
     void showUrl(const QUrl &url);
     void present();

@@ -99,6 +99,20 @@ TEST_F(HelpCommandsTest, EachPageCommandShowsItsPage)
     }
 }
 
+TEST_F(HelpCommandsTest, BackAndForwardRetraceThePagesShown)
+{
+    ShowHelpPage(help::page::Commands);
+    ShowHelpTopic(help::Templates);
+    THelpWindow *helpWindow = helpCommands().helpWindow();
+    EXPECT_FALSE(helpWindow->Forward->isEnabled());
+    ASSERT_TRUE(helpWindow->Back->isEnabled());
+    helpWindow->Back->trigger();
+    EXPECT_EQ(shown(), QStringLiteral("commands.html"));
+    ASSERT_TRUE(helpWindow->Forward->isEnabled());
+    helpWindow->Forward->trigger();
+    EXPECT_EQ(shown(), QStringLiteral("templates.html"));
+}
+
 TEST_F(HelpCommandsTest, SearchOpensTheSearchTab)
 {
     choose(QStringLiteral("&Help"), QStringLiteral("&Search for Help On"));
