@@ -48,6 +48,7 @@ constexpr C kAlways[] = {
     C::HelpFrequentQuestions,
     C::HelpOnHelp,
     C::HelpSampleDiagram,
+    C::HelpCheckForUpdates,
     C::HelpAbout1,
 };
 

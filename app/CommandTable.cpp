@@ -142,7 +142,9 @@ constexpr TCommandTable kTable = {{
     {C::HelpOnHelp, "HelpOnHelp", "&How to Use Help", "", "Show how to use the help", kHelp},
     {C::HelpSampleDiagram, "HelpSampleDiagram", "&Sample Diagram File...", "",
      "Open a sample diagram file", kHelp, Sep},
-    {C::HelpAbout1, "HelpAbout1", "&About...", "", "Show the program's version", kHelp, Sep},
+    {C::HelpCheckForUpdates, "HelpCheckForUpdates", "Check for &Updates...", "",
+     "Look for a newer version of the program", kHelp, Sep},
+    {C::HelpAbout1, "HelpAbout1", "&About...", "", "Show the program's version", kHelp},
     {C::HelpAnnotationAction, "HelpAnnotationAction", "&Help", "", "Show the help on annotations",
      kNone},
 

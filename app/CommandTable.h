@@ -88,6 +88,7 @@ enum class TCommand : int {
     HelpFrequentQuestions,
     HelpOnHelp,
     HelpSampleDiagram,
+    HelpCheckForUpdates,
     HelpAbout1,
     HelpAnnotationAction,
     // The diagram popup's items, stepped by their keys while it is closed

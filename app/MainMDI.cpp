@@ -8,6 +8,7 @@
 #include "FileCommands.h"
 #include "FileDialogs.h"
 #include "StatusPanels.h"
+#include "HelpCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
 #include "WindowObserver.h"
@@ -65,6 +66,7 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
 
     buildCommands();
     connectWindows();
+    m_helpCommands = new THelpCommands(*this);
     resize(1024, 720);
     RestoreWindowPlacement(this, *m_store, kPlacementName);
 

@@ -26,6 +26,7 @@ class TDiagramWindows;
 class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
+class THelpCommands;
 class TPrompter;
 class TSettingsStore;
 class TStatusPanels;
@@ -57,6 +58,7 @@ public:
     TStatusPanels &statusPanels() { return *m_statusPanels; }
     TWindowObserver &windowObserver() { return *m_observer; }
     QToolBar *toolBar() const { return m_toolBar; }
+    THelpCommands &helpCommands() { return *m_helpCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
 
@@ -155,6 +157,7 @@ private:
     bool m_clipDiagram = false;
     bool m_clipTemplate = false;
     bool m_clipIntersection = false;
+    THelpCommands *m_helpCommands = nullptr;
 
     std::unique_ptr<TPrompter> m_messagePrompter;
     TPrompter *m_prompter = nullptr;

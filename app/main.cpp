@@ -1,5 +1,6 @@
 // KorvaWin: the desktop program for the signal timing of arteries.
 
+#include "HelpCommands.h"
 #include "MainMDI.h"
 #include "settings/SettingsStore.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char **argv)
     if (!parser.positionalArguments().isEmpty())
         window.setStartupFile(parser.positionalArguments().constFirst());
     window.show();
+    window.helpCommands().StartUp();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "TransferDgmMainForm.h"
 
+#include "model/HelpTopics.h"
 #include "settings/SettingsEntries.h"
 #include "views/DriveRuleWidgets.h"
 #include "views/HelpPages.h"
@@ -155,7 +156,7 @@ void TTransferDgmForm::buildWindow()
     connect(DoTransferBtn, &QPushButton::clicked, this, &TTransferDgmForm::DoTransferBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this,
-            [] { ShowHelpPage(QStringLiteral("KorvaCopy.html")); });
+            [] { ShowHelpPage(help::page::KorvaCopy); });
 
     auto *checks = new QHBoxLayout;
     checks->addWidget(CheckAllBtn);

@@ -1,5 +1,7 @@
 #include "files/UtdfTable.h"
 
+#include "model/HelpTopics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -11,7 +13,7 @@ namespace korva {
 
 namespace {
 
-constexpr int UtdfHelpTopic = 147;
+constexpr int UtdfHelpTopic = help::UtdfFiles;
 
 std::string Quoted(const std::filesystem::path &path)
 {

@@ -5,6 +5,7 @@
 #include "gps/GPSConnectionSettings.h"
 #include "model/PreferenceRecords.h"
 #include "settings/SettingsStore.h"
+#include "settings/UpdateCheckSettings.h"
 
 namespace korva::settings {
 
@@ -16,5 +17,7 @@ inline const TBinarySetting<TDiagramColors> Colors {"Colors", EncodeColors, Deco
 inline const TBinarySetting<TDesktopSettings> Desktop {"Desktop", EncodeDesktop, DecodeDesktop};
 inline const TBinarySetting<TGPSConnectionSettings> GPSConnection {
     "GPSConnection", EncodeGPSConnection, DecodeGPSConnection};
+inline const TBinarySetting<TUpdateCheckSettings> UpdateCheck {"UpdateCheck", EncodeUpdateCheck,
+                                                               DecodeUpdateCheck};
 
 } // namespace korva::settings

@@ -72,6 +72,7 @@ TAnswer TMessagePrompter::ask(TMessageKind kind, const std::string &text, unsign
     QMessageBox box(MessageBoxIcon(kind), m_title, MessageBoxText(text), QMessageBox::NoButton,
                     m_parent);
     box.setTextFormat(Qt::PlainText);
+    SetHelpTopic(&box, helpTopic); // F1 shows the topic too
     for (const TButtonText &b : kButtons) {
         if (buttons & b.Button)
             box.addButton(b.Standard)->setText(QString::fromLatin1(b.Text));

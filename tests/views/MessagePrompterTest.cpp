@@ -1,6 +1,7 @@
 #include "views/MessagePrompter.h"
 
 #include "views/ChoiceDialog.h"
+#include "views/HelpPages.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -56,6 +57,49 @@ TEST(MessagePrompterTest, AsksWithTheTextKindAndButtons)
     EXPECT_EQ(icon, QMessageBox::Question);
     // Help is offered only where the help pages are installed.
     EXPECT_EQ(buttons, QStringList({"&No", "&Yes", "Cancel"}));
+}
+
+// Records the pages asked for, in place of the help window.
+class TRecordingHelpViewer : public THelpViewer
+{
+public:
+    TRecordingHelpViewer() { SetHelpViewer(this); }
+    ~TRecordingHelpViewer() override { SetHelpViewer(nullptr); }
+
+    bool available() const override { return true; }
+    void showTopic(int topic) override { Shown << QString::number(topic); }
+    void showPage(const QString &page) override { Shown << page; }
+
+    QStringList Shown;
+};
+
+// Help shows the message's topic and brings the question back; the box
+// names the topic for F1 too.
+TEST(MessagePrompterTest, HelpShowsTheTopicAndAsksAgain)
+{
+    TRecordingHelpViewer viewer;
+    TMessagePrompter prompter(nullptr);
+    int boxTopic = 0;
+    OnNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(ButtonTexts(*box), QStringList({"Cancel", "Help", "OK"}));
+        boxTopic = HelpTargetOf(box).Topic;
+        OnNextModal([](QWidget *again) {
+            qobject_cast<QMessageBox *>(again)->button(QMessageBox::Ok)->click();
+        });
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QStringLiteral("Help"))
+                button->click();
+        }
+    });
+
+    const TAnswer answer = prompter.ask(TMessageKind::Error, "Cannot find the UTDF file",
+                                        BtnOk | BtnCancel | BtnHelp, 147);
+
+    EXPECT_EQ(answer, TAnswer::Ok);
+    EXPECT_EQ(viewer.Shown, QStringList({"147"}));
+    EXPECT_EQ(boxTopic, 147);
 }
 
 TEST(MessagePrompterTest, BoxesCarryTheProgramsTitle)
