@@ -99,7 +99,13 @@ TDiagramForm *TDiagramWindows::open(TDiagramArterial &artery)
             [this](const std::vector<TDiagramArterial *> &arteries) {
                 for (const TDiagramArterial *artery : arteries)
                     if (TDiagramForm *changed = formOf(artery))
-                        changed->surface()->update();
+                        changed->refreshDiagram();
+            });
+    connect(form, &TDiagramForm::offsetStepped, this,
+            [this](const std::vector<TAffectedDiagram> &diagrams) {
+                for (const TAffectedDiagram &diagram : diagrams)
+                    if (TDiagramForm *changed = formOf(diagram.Artery))
+                        changed->showOffsetStep(diagram);
             });
     auto *window = new TDiagramSubWindow(form);
     m_area->addSubWindow(window);

@@ -59,6 +59,13 @@ public:
     // narrows it): shapes are cut to it and text that does not fit in it
     // is left out, whether or not the surface clips.
     QRect Clip;
+    // Off while an offset drag redraws bars and bands: split, offset and
+    // band labels are left out.
+    bool ShowLabels = true;
+    // Colours come XORed with the background, for drawing with
+    // RasterOp_SourceXorDestination: over the background they show as
+    // themselves, and drawn twice they vanish.
+    bool Inverting = false;
 
     void drawLine(const QLine &line) { DrawClippedLine(Painter, Clip, line); }
     void drawPolygon(const QPolygon &polygon) { DrawClippedPolygon(Painter, Clip, polygon); }
@@ -68,7 +75,7 @@ public:
     }
     bool shows(const QRectF &box) const { return ClipHolds(Clip, box); }
 
-    QColor color(int region) const { return DiagramColor(Prefs.Colors, region); }
+    QColor color(int region) const;
     const IntersectionLink &intersection(std::size_t i) const { return *Artery.intersections()[i]; }
     std::size_t count() const { return Artery.intersections().size(); }
     double cycle() const { return Network.Parameters.CycleLength; }
@@ -111,6 +118,9 @@ void DrawTitle(TDiagramPaint &paint);
 void DrawNameRows(TDiagramPaint &paint);
 void DrawTimingBars(TDiagramPaint &paint, std::size_t intersection);
 void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill);
+// The same from the pairs leaving the intersection first (list index) on,
+// in the direction's order.
+void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first);
 void DrawCycleLines(TDiagramPaint &paint);
 void DrawTimeMarks(TDiagramPaint &paint);
 // The last layer; not on time-location diagrams.
