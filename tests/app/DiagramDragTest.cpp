@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,6 +108,12 @@ protected:
         DrawDiagram(painter, surface->paintTarget(form->artery().ScalingFactor), form->artery(),
                     window->document(), window->preferences());
         return image;
+    }
+    // The window scrolled to show the point.
+    static void ShowPoint(TDiagramForm *form, QPoint at)
+    {
+        form->findChild<QScrollArea *>(QStringLiteral("ScrollBox"))->ensureVisible(at.x(), at.y(), 60, 60);
+        ProcessEvents();
     }
     void press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                QEvent::Type type = QEvent::MouseButtonPress)
@@ -302,6 +309,10 @@ TEST_F(DiagramDrag, DragStepsRedrawTheLinkedWindowAndTheEndLeavesAFreshPaint)
     ASSERT_NE(linked, nullptr);
     window->mdiArea()->tileSubWindows();
     linked->ApplyZoomIndex(ZoomIndexFor(100, false));
+    linked->surface()->grab();
+    ShowPoint(linked, {linked->surface()->geometry().IntersectionX[2],
+                       linked->surface()->geometry().Plot.center().y()});
+    ShowPoint(diagram, onSecond());
     const QImage linkedBefore = Shown(linked);
     click(onSecond());
     mouse(QEvent::MouseButtonPress, onSecond(), Qt::LeftButton);
@@ -332,6 +343,8 @@ TEST_F(DiagramDrag, DragStepsRedrawTheLinkedWindowAndTheEndLeavesAFreshPaint)
 
 TEST_F(DiagramDrag, TheSelectedIntersectionIsHighlightedInvertedUntilDeselected)
 {
+    window->mdiArea()->tileSubWindows();
+    ShowPoint(diagram, onSecond());
     click(onSecond());
     const QImage selected = Shown(diagram);
     const QImage plain = freshPaint(diagram);
