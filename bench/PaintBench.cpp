@@ -214,10 +214,11 @@ BENCHMARK(BM_PaintTimeSpaceTenAnnotations)->Unit(benchmark::kMillisecond);
 // the shift with its copy, the affected diagrams, and in both windows the
 // bars, the band sets that depend on the signal (erased, computed again and
 // drawn) redrawn on what was painted before.
-void BM_OffsetDragStep(benchmark::State &state)
+void OffsetDragStep(benchmark::State &state, bool fillBands)
 {
     TBenchArtery b;
     Build(b, DtTimeSpace);
+    b.Prefs.Layout.FillGreenBand = fillBands;
     TDiagramArterial &second = AddArtery(b, DtTimeSpace);
     IntersectionLink &moved = *b.Artery->intersections()[14];
     bench::TQuietPrompter prompter;
@@ -273,7 +274,20 @@ void BM_OffsetDragStep(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_OffsetDragStep)->Unit(benchmark::kMillisecond);
+// The raster engine fills tall shapes on worker threads: their time counts
+// too.
+void BM_OffsetDragStep(benchmark::State &state)
+{
+    OffsetDragStep(state, true);
+}
+BENCHMARK(BM_OffsetDragStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same without band fills: what the fills cost is the difference.
+void BM_OffsetDragStepUnfilled(benchmark::State &state)
+{
+    OffsetDragStep(state, false);
+}
+BENCHMARK(BM_OffsetDragStepUnfilled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PaintTimeLocation(benchmark::State &state)
 {
