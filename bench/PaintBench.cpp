@@ -13,6 +13,7 @@
 #include "edit/LinkIntersections.h"
 #include "edit/OffsetChange.h"
 #include "model/Defaults.h"
+#include "model/Enums.h"
 #include "model/Scales.h"
 #include "timing/Bands.h"
 #include "timing/PlatoonFlows.h"
@@ -210,7 +211,8 @@ void BM_PaintTimeSpaceTenAnnotations(benchmark::State &state)
 BENCHMARK(BM_PaintTimeSpaceTenAnnotations)->Unit(benchmark::kMillisecond);
 
 // One step of an offset drag (3 pixels up or down) of the artery's 15th
-// signal, linked to the 15th of a second such artery in a window of its own:
+// signal, linked to the 15th of a second such artery in a window of its own
+// and starting bands both ways in both:
 // the shift with its copy, the affected diagrams, and in both windows the
 // bars, the band sets that depend on the signal (erased, computed again and
 // drawn) redrawn on what was painted before.
@@ -221,6 +223,11 @@ void OffsetDragStep(benchmark::State &state, bool fillBands)
     b.Prefs.Layout.FillGreenBand = fillBands;
     TDiagramArterial &second = AddArtery(b, DtTimeSpace);
     IntersectionLink &moved = *b.Artery->intersections()[14];
+    // Bands start at the moved signal both ways, in both windows: every
+    // step moves them all the way along each direction.
+    for (TDiagramArterial *artery : {b.Artery, &second})
+        for (auto &band : artery->intersections()[14]->Bands[0])
+            band.BandAction = BAStart;
     bench::TQuietPrompter prompter;
     if (!LinkIntersections(b.Network, b.Prefs, prompter, b.Artery, &moved, &second,
                            second.intersections()[14].get(), LinkOffsetsOnly)) {

@@ -52,9 +52,9 @@ public:
         , m_fill(fill)
     { }
 
-    // The pairs leaving the intersection first (list index) and those after
-    // it in the walk's direction.
-    void draw(std::size_t first)
+    // At most pairs pairs, from the one leaving the intersection first (list
+    // index) on in the walk's direction.
+    void draw(std::size_t first, std::size_t pairs)
     {
         const std::size_t n = m_paint.count();
         if (n < 2)
@@ -68,7 +68,7 @@ public:
         for (std::size_t step = 0; step + 1 < n; ++step) {
             const std::size_t from = m_d == 0 ? step : n - 1 - step;
             const std::size_t to = m_d == 0 ? from + 1 : from - 1;
-            if (step >= firstStep)
+            if (step >= firstStep && step - firstStep < pairs)
                 drawPair(makePair(from, to, shift));
             if (m_paint.timeLocation())
                 shift = std::fmod(shift + record(from).TravelTime, m_paint.cycle());
@@ -288,14 +288,15 @@ void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill)
     DrawBandSetFrom(paint, kind, direction, fill, direction == 0 || n == 0 ? 0 : n - 1);
 }
 
-void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first)
+void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first,
+                     std::size_t pairs)
 {
     if (!paint.directionHasTraffic(direction))
         return;
     if (kind == AllClippedBand
         && !paint.Artery.ArterialParms.ShowClipBand[static_cast<std::size_t>(direction)])
         return;
-    TBandPainter(paint, kind, direction, fill).draw(first);
+    TBandPainter(paint, kind, direction, fill).draw(first, pairs);
 }
 
 } // namespace korva

@@ -118,9 +118,10 @@ void DrawTitle(TDiagramPaint &paint);
 void DrawNameRows(TDiagramPaint &paint);
 void DrawTimingBars(TDiagramPaint &paint, std::size_t intersection);
 void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill);
-// The same from the pairs leaving the intersection first (list index) on,
-// in the direction's order.
-void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first);
+// The same for at most pairs pairs, from the one leaving the intersection
+// first (list index) on, in the direction's order.
+void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first,
+                     std::size_t pairs = SIZE_MAX);
 void DrawCycleLines(TDiagramPaint &paint);
 void DrawTimeMarks(TDiagramPaint &paint);
 // The last layer; not on time-location diagrams.

@@ -3,6 +3,9 @@
 #include "timing/Bands.h"
 #include "views/DiagramPaint.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace korva {
 
 namespace {
@@ -34,6 +37,59 @@ void RedrawBarStrip(TDiagramPaint &paint, std::size_t intersection)
     DrawTimeMarks(paint);
 }
 
+// A direction's band sets at every intersection, both kinds.
+using TDirectionBands = std::vector<std::array<BandSetParmRecord, 2>>;
+
+TDirectionBands BandsOf(const TDiagramArterial &artery, int direction)
+{
+    TDirectionBands bands;
+    bands.reserve(artery.intersections().size());
+    const auto d = static_cast<std::size_t>(direction);
+    for (const auto &x : artery.intersections())
+        bands.push_back({x->BandSets[OrdinaryBand][d], x->BandSets[AllClippedBand][d]});
+    return bands;
+}
+
+void SetBands(TDiagramArterial &artery, int direction, TDirectionBands bands)
+{
+    const auto d = static_cast<std::size_t>(direction);
+    const auto &list = artery.intersections();
+    for (std::size_t i = 0; i < list.size() && i < bands.size(); ++i)
+        for (std::size_t kind = 0; kind < 2; ++kind)
+            list[i]->BandSets[kind][d] = std::move(bands[i][kind]);
+}
+
+bool SameBands(const std::array<BandSetParmRecord, 2> &a, const std::array<BandSetParmRecord, 2> &b)
+{
+    for (std::size_t kind = 0; kind < 2; ++kind)
+        if (a[kind].Flags != b[kind].Flags || a[kind].TravelTime != b[kind].TravelTime
+            || a[kind].Bands != b[kind].Bands)
+            return false;
+    return true;
+}
+
+// The pairs from the one leaving first to the last one whose bands differ
+// (a pair is drawn from the band set where it leaves); 0 when none does.
+// Time-location diagrams shift every later pair by the travel times before
+// it: all of them from first on.
+std::size_t ChangedPairs(const TDirectionBands &before, const TDirectionBands &after,
+                         int direction, std::size_t first, bool timeLocation)
+{
+    const std::size_t n = after.size();
+    if (n < 2 || first >= n || before.size() != n)
+        return 0;
+    const std::size_t firstStep = direction == 0 ? first : n - 1 - first;
+    if (timeLocation)
+        return n - 1 - std::min(firstStep, n - 1);
+    std::size_t pairs = 0;
+    for (std::size_t step = firstStep; step + 1 < n; ++step) {
+        const std::size_t from = direction == 0 ? step : n - 1 - step;
+        if (!SameBands(before[from], after[from]))
+            pairs = step - firstStep + 1;
+    }
+    return pairs;
+}
+
 void RedrawNameRows(TDiagramPaint &paint)
 {
     paint.fillRect(NameRowsRect(paint), paint.color(ColorBackground));
@@ -51,7 +107,7 @@ QRect TimingBarStrip(const TDiagramGeometry &g, std::size_t intersection)
     return QRect(x - reach + 1, g.Plot.top(), 2 * reach - 1, g.Plot.height());
 }
 
-void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first)
+void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first, std::size_t pairs)
 {
     QPainter &p = paint.Painter;
     p.save();
@@ -62,12 +118,12 @@ void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first)
     {
         const TClipScope rows(paint, BandRows(paint.Geometry));
         if (paint.Layout.FillGreenBand)
-            DrawBandSetFrom(paint, OrdinaryBand, direction, true, first);
+            DrawBandSetFrom(paint, OrdinaryBand, direction, true, first, pairs);
     }
     {
         const TClipScope plot(paint, paint.Geometry.Plot);
-        DrawBandSetFrom(paint, OrdinaryBand, direction, false, first);
-        DrawBandSetFrom(paint, AllClippedBand, direction, false, first);
+        DrawBandSetFrom(paint, OrdinaryBand, direction, false, first, pairs);
+        DrawBandSetFrom(paint, AllClippedBand, direction, false, first, pairs);
     }
     paint.Inverting = false;
     paint.ShowLabels = labels;
@@ -91,10 +147,19 @@ QRect RedrawOffsetStep(QPainter &painter, const TPaintTarget &target, TDiagramAr
         const int from = redrawFrom[static_cast<std::size_t>(d)];
         if (from < 0 || static_cast<std::size_t>(from) >= paint.count())
             continue;
-        DrawInvertedBands(paint, d, static_cast<std::size_t>(from));
+        TDirectionBands before = BandsOf(artery, d);
         for (int kind : {OrdinaryBand, AllClippedBand})
             ComputeBandSet(network, artery, d, kind, prefs.Layout);
-        DrawInvertedBands(paint, d, static_cast<std::size_t>(from));
+        TDirectionBands after = BandsOf(artery, d);
+        const auto first = static_cast<std::size_t>(from);
+        const std::size_t pairs = ChangedPairs(before, after, d, first, paint.timeLocation());
+        if (pairs == 0)
+            continue;
+        // The previous bands erased, the new ones drawn.
+        SetBands(artery, d, std::move(before));
+        DrawInvertedBands(paint, d, first, pairs);
+        SetBands(artery, d, std::move(after));
+        DrawInvertedBands(paint, d, first, pairs);
         drawn |= BandRows(paint.Geometry);
     }
     paint.ShowLabels = true;

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class QPainter;
 
@@ -24,15 +25,18 @@ class TDiagramPaint;
 QRect TimingBarStrip(const TDiagramGeometry &g, std::size_t intersection);
 
 // The bands of a direction (fill when the layout fills them, edges, the
-// all-clipped band when shown) from the pairs leaving the intersection
-// first on, XORed onto the surface without labels: drawn twice they vanish.
-void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first);
+// all-clipped band when shown) of at most pairs pairs from the one leaving
+// the intersection first on, XORed onto the surface without labels: drawn
+// twice they vanish.
+void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first,
+                       std::size_t pairs = SIZE_MAX);
 
 // One step of the feedback on a diagram painted with TPaintTarget::
 // InvertedBands set for the directions whose RedrawFrom is not negative:
 // the bars of the intersection copy (list index) without labels, and per
 // such direction its bands from RedrawFrom on erased, computed again for the
-// offsets now set, and drawn; the name rows when offsets are shown below
+// offsets now set, and drawn (the pairs up to the last one whose bands
+// changed); the name rows when offsets are shown below
 // the names. Returns what was drawn on; nothing on a platoon-progression
 // diagram.
 QRect RedrawOffsetStep(QPainter &painter, const TPaintTarget &target, TDiagramArterial &artery,
