@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,9 +67,18 @@ public:
     // RasterOp_SourceXorDestination: over the background they show as
     // themselves, and drawn twice they vanish.
     bool Inverting = false;
+    // Set while a layer fills its shapes by other means (inverted fills
+    // straight into an image).
+    std::function<void(const QPolygon &)> PolygonFiller;
 
     void drawLine(const QLine &line) { DrawClippedLine(Painter, Clip, line); }
-    void drawPolygon(const QPolygon &polygon) { DrawClippedPolygon(Painter, Clip, polygon); }
+    void drawPolygon(const QPolygon &polygon)
+    {
+        if (PolygonFiller)
+            PolygonFiller(polygon);
+        else
+            DrawClippedPolygon(Painter, Clip, polygon);
+    }
     void fillRect(const QRect &rect, const QBrush &brush)
     {
         FillClippedRect(Painter, Clip, rect, brush);

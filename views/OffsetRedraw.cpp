@@ -3,7 +3,9 @@
 #include "timing/Bands.h"
 #include "views/DiagramPaint.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace korva {
@@ -21,6 +23,54 @@ QRect NameRowsRect(const TDiagramPaint &paint)
     const TDiagramGeometry &g = paint.Geometry;
     return QRect(g.Page.left(), paint.plotBottom() + 1, g.Page.width(),
                  paint.pageBottom() - paint.plotBottom() - 1);
+}
+
+// Inverts the pixels of a convex polygon (cut to the clip) with the colour
+// on an RGB image, row by row: a pixel belongs to the polygon when its
+// centre lies inside. Far quicker than the painter's XOR fill of tall
+// shapes, and drawing it twice restores every pixel.
+void XorFillConvex(QImage &image, const QPoint &origin, const QRect &clip, const QPolygon &polygon,
+                   QRgb color)
+{
+    const QRect bounds = clip.translated(origin).intersected(image.rect());
+    if (polygon.size() < 3 || bounds.isEmpty())
+        return;
+    const QRect extent = polygon.boundingRect().translated(origin).intersected(bounds);
+    const quint32 bits = color & 0x00FFFFFFu;
+    for (int y = extent.top(); y <= extent.bottom(); ++y) {
+        const double centre = y - origin.y() + 0.5;
+        double left = 1e9;
+        double right = -1e9;
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i];
+            const QPointF b = polygon[(i + 1) % polygon.size()];
+            if ((a.y() <= centre) == (b.y() <= centre))
+                continue; // the edge does not cross this row's centre
+            const double x = a.x() + (centre - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (left > right)
+            continue;
+        const int from = std::max(bounds.left(), static_cast<int>(std::ceil(left - 0.5)) + origin.x());
+        const int to = std::min(bounds.right(), static_cast<int>(std::ceil(right - 0.5)) - 1 + origin.x());
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = from; x <= to; ++x)
+            line[x] ^= bits;
+    }
+}
+
+// The image under the painter when it only moves what it draws.
+QImage *RgbImageOf(QPainter &painter)
+{
+    auto *image = dynamic_cast<QImage *>(painter.device());
+    if (!image || painter.transform().type() > QTransform::TxTranslate)
+        return nullptr;
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    return image;
 }
 
 void RedrawBarStrip(TDiagramPaint &paint, std::size_t intersection)
@@ -117,8 +167,17 @@ void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first, s
     paint.ShowLabels = false;
     {
         const TClipScope rows(paint, BandRows(paint.Geometry));
+        if (QImage *image = RgbImageOf(p); image && paint.Layout.FillGreenBand) {
+            const QTransform &t = p.transform();
+            const QPoint origin(qRound(t.dx()), qRound(t.dy()));
+            const QRgb color = paint.color(ColorBandFill).rgb();
+            paint.PolygonFiller = [&](const QPolygon &polygon) {
+                XorFillConvex(*image, origin, paint.Clip, polygon, color);
+            };
+        }
         if (paint.Layout.FillGreenBand)
             DrawBandSetFrom(paint, OrdinaryBand, direction, true, first, pairs);
+        paint.PolygonFiller = nullptr;
     }
     {
         const TClipScope plot(paint, paint.Geometry.Plot);
