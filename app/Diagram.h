@@ -171,6 +171,7 @@ private:
     int annotationAt(QPoint at) const;
     bool BeginEdit();
     void EndEdit();
+    std::size_t closeEditor();
 
     TDiagramArterial &m_artery;
     TNetwork &m_network;

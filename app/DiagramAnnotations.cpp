@@ -95,6 +95,18 @@ bool TDiagramForm::BeginEdit()
     return true;
 }
 
+// Hides the editor and its frame; the annotation is drawn again. Answers
+// the annotation it edited.
+std::size_t TDiagramForm::closeEditor()
+{
+    const auto index = static_cast<std::size_t>(m_editing);
+    m_editing = -1;
+    m_sizer->hide();
+    m_editor->hide();
+    m_surface->setEditedAnnotation(-1);
+    return index;
+}
+
 // The annotation takes what the editor holds: its text, and its place and
 // size when the frame moved them. An unchanged note keeps its bytes and
 // records nothing; one left without text is deleted.
@@ -102,11 +114,7 @@ void TDiagramForm::EndEdit()
 {
     if (m_editing < 0 || !m_editor)
         return;
-    const auto index = static_cast<std::size_t>(m_editing);
-    m_editing = -1;
-    m_sizer->hide();
-    m_editor->hide();
-    m_surface->setEditedAnnotation(-1);
+    const std::size_t index = closeEditor();
     // An undo under the editor changed the note: what the editor holds is
     // of another time.
     if (index >= m_artery.Annotations.size() || !(m_artery.Annotations[index] == m_editOriginal))
@@ -174,11 +182,7 @@ void TDiagramForm::DeleteSelectedAnnotation()
 {
     if (m_editing < 0)
         return;
-    const auto index = static_cast<std::size_t>(m_editing);
-    m_editing = -1;
-    m_sizer->hide();
-    m_editor->hide();
-    m_surface->setEditedAnnotation(-1);
+    const std::size_t index = closeEditor();
     if (korva::DeleteAnnotation(m_network, m_artery, index, m_recorder))
         emit modified();
     m_annotation = -1;

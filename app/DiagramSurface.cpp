@@ -52,6 +52,7 @@ void TDiagramSurface::invalidate()
 
 void TDiagramSurface::refreshOverlay(const QRect &rect)
 {
+    m_imageCurrent = true;
     update(rect);
 }
 
@@ -84,6 +85,7 @@ void TDiagramSurface::redrawOffsetStep(std::size_t copy, std::array<int, 2> redr
     painter.translate(-m_imageOrigin);
     const QRect drawn = RedrawOffsetStep(painter, paintTarget(m_artery.ScalingFactor), m_artery,
                                          m_network, m_prefs, copy, redrawFrom);
+    m_imageCurrent = true;
     update(drawn);
 }
 
@@ -115,6 +117,10 @@ void TDiagramSurface::drawOverlay(QPainter &painter)
 void TDiagramSurface::paintEvent(QPaintEvent *event)
 {
     const QRect visible = visibleRegion().boundingRect();
+    // Paints asked for by anyone else draw the diagram afresh.
+    if (!m_imageCurrent)
+        m_imageValid = false;
+    m_imageCurrent = false;
     QPainter painter(this);
     if (visible.isEmpty() || !visible.contains(event->rect())) {
         // A picture of the whole surface (grab): painted straight onto it.

@@ -35,7 +35,8 @@ public:
     // The geometry of the last paint.
     const TDiagramGeometry &geometry() const { return m_geometry; }
 
-    // The diagram changed: the next paint draws it afresh.
+    // The diagram changed: the next paint draws it afresh (as does any paint
+    // not asked for through refreshOverlay or a drag step).
     void invalidate();
     // The feedback changed, not the diagram: shown from the kept image.
     void refreshOverlay(const QRect &rect);
@@ -66,6 +67,9 @@ private:
     QImage m_image;
     QPoint m_imageOrigin;
     bool m_imageValid = false;
+    // Set by the paints that only feedback or a drag step asked for: the
+    // kept image is current for them.
+    bool m_imageCurrent = false;
     std::array<bool, 2> m_invertedBands {};
     int m_editedAnnotation = -1;
 };

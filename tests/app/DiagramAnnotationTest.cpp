@@ -181,6 +181,24 @@ TEST_F(DiagramAnnotation, PastedRichTextIsReadAsRtf)
     EXPECT_FALSE(window->undoList().empty());
 }
 
+TEST_F(DiagramAnnotation, TheChosenFontGoesToTheSelectionAtTrueSize)
+{
+    diagram->ApplyZoomIndex(ZoomIndexFor(200, false));
+    diagram->surface()->grab();
+    press(box(1).center());
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    QFont font(QStringLiteral("Times New Roman"), 14);
+    font.setBold(true);
+    diagram->applyAnnotationFont(font);
+    EXPECT_DOUBLE_EQ(editor()->textCursor().charFormat().fontPointSize(), 28.0);
+    press(empty());
+    const std::string &rtf = notes()[1].RichText;
+    EXPECT_NE(rtf.find("Times New Roman"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\fs28"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
+    EXPECT_EQ(notes()[1].Width, original[1].Width);
+}
+
 TEST_F(DiagramAnnotation, DeletingFromThePopupAndNoNotesOnTimeLocation)
 {
     press(box(0).center());
