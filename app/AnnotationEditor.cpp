@@ -83,8 +83,7 @@ TAnnotationEditor::TAnnotationEditor(QWidget *parent)
     m_opaqueAction->setCheckable(true);
     connect(m_transparentAction, &QAction::triggered, this,
             [this] { setTransparentBackground(true); });
-    connect(m_opaqueAction, &QAction::triggered, this,
-            [this] { setTransparentBackground(false); });
+    connect(m_opaqueAction, &QAction::triggered, this, [this] { setTransparentBackground(false); });
     m_popup->addSeparator();
     m_cut = add("EditCutText", tr("Cu&t"));
     m_copy = add("EditCopyText", tr("&Copy"));

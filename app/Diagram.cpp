@@ -75,7 +75,9 @@ TDiagramForm::TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TP
     m_surface->setFocusPolicy(Qt::StrongFocus);
     m_surface->installEventFilter(this);
     m_surface->setOverlay([this](QPainter &painter) { drawFeedback(painter); });
-    m_annotationAt = [this](QPoint at) { return annotationAt(at); };
+    m_annotationAt = [this](QPoint at) {
+        return annotationAt(at);
+    };
     m_scrollBox->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -173,8 +175,7 @@ void TDiagramForm::refreshDiagram()
 
 void TDiagramForm::showOffsetStep(const TAffectedDiagram &step)
 {
-    if (step.Artery != &m_artery
-        || m_artery.DiagramParms.DiagramType == DtPlatoonProgression)
+    if (step.Artery != &m_artery || m_artery.DiagramParms.DiagramType == DtPlatoonProgression)
         return;
     const auto &list = m_artery.intersections();
     const auto indexOf = [&list](const IntersectionLink *x) {

@@ -35,8 +35,7 @@ int TDiagramForm::annotationAt(QPoint at) const
 
 bool TDiagramForm::canCreateAnnotation() const
 {
-    return !m_artery.intersections().empty()
-        && m_artery.DiagramParms.DiagramType != DtTimeLocation;
+    return !m_artery.intersections().empty() && m_artery.DiagramParms.DiagramType != DtTimeLocation;
 }
 
 void TDiagramForm::CreateAnnotationAtClick()
@@ -132,7 +131,8 @@ void TDiagramForm::EndEdit()
     const TDiagramGeometry &g = m_surface->geometry();
     const QRect now = m_editor->geometry();
     const int f = TAnnotationEditor::frameWidth();
-    if (now.topLeft() != m_editStart.topLeft() && g.PixelsPerDistance > 0 && g.PixelsPerSecond > 0) {
+    if (now.topLeft() != m_editStart.topLeft() && g.PixelsPerDistance > 0
+        && g.PixelsPerSecond > 0) {
         const double plotBottom = g.Plot.top() + g.Plot.height();
         changed.Distance = static_cast<float>((now.left() + f - g.Page.left()) / g.PixelsPerDistance
                                               - AnnotationShift(m_artery, m_prefs, g));

@@ -126,8 +126,8 @@ void TDiagramSurface::paintEvent(QPaintEvent *event)
         // A picture of the whole surface (grab): painted straight onto it.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         painter.fillRect(event->rect(), DiagramColor(m_prefs.Colors, ColorBackground));
-        m_geometry = DrawDiagram(painter, paintTarget(m_artery.ScalingFactor), m_artery,
-                                 m_network, m_prefs);
+        m_geometry =
+            DrawDiagram(painter, paintTarget(m_artery.ScalingFactor), m_artery, m_network, m_prefs);
         QGuiApplication::restoreOverrideCursor();
     } else {
         if (!m_imageValid || QRect(m_imageOrigin, m_image.size()) != visible) {

@@ -255,8 +255,8 @@ void OffsetDragStep(benchmark::State &state, bool fillBands)
         window.Target.ZoomPercent = 100;
         for (std::size_t d = 0; d < 2; ++d)
             window.Target.InvertedBands[d] = diagram.RedrawFrom[d] != nullptr;
-        window.Image = QImage(DiagramPixelSize(window.Target, *diagram.Artery),
-                              QImage::Format_RGB32);
+        window.Image =
+            QImage(DiagramPixelSize(window.Target, *diagram.Artery), QImage::Format_RGB32);
         QPainter painter(&window.Image);
         const TDiagramGeometry g =
             DrawDiagram(painter, window.Target, *diagram.Artery, b.Network, b.Prefs);
@@ -273,11 +273,11 @@ void OffsetDragStep(benchmark::State &state, bool fillBands)
         for (const TAffectedDiagram &diagram : AffectedDiagrams(b.Network, moved)) {
             TWindow &window = windows[diagram.Artery];
             QPainter painter(&window.Image);
-            benchmark::DoNotOptimize(RedrawOffsetStep(
-                painter, window.Target, *diagram.Artery, b.Network, b.Prefs,
-                static_cast<std::size_t>(indexOf(*diagram.Artery, diagram.Copy)),
-                {indexOf(*diagram.Artery, diagram.RedrawFrom[0]),
-                 indexOf(*diagram.Artery, diagram.RedrawFrom[1])}));
+            benchmark::DoNotOptimize(
+                RedrawOffsetStep(painter, window.Target, *diagram.Artery, b.Network, b.Prefs,
+                                 static_cast<std::size_t>(indexOf(*diagram.Artery, diagram.Copy)),
+                                 {indexOf(*diagram.Artery, diagram.RedrawFrom[0]),
+                                  indexOf(*diagram.Artery, diagram.RedrawFrom[1])}));
         }
     }
 }

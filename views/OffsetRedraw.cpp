@@ -52,8 +52,10 @@ void XorFillConvex(QImage &image, const QPoint &origin, const QRect &clip, const
         }
         if (left > right)
             continue;
-        const int from = std::max(bounds.left(), static_cast<int>(std::ceil(left - 0.5)) + origin.x());
-        const int to = std::min(bounds.right(), static_cast<int>(std::ceil(right - 0.5)) - 1 + origin.x());
+        const int from =
+            std::max(bounds.left(), static_cast<int>(std::ceil(left - 0.5)) + origin.x());
+        const int to =
+            std::min(bounds.right(), static_cast<int>(std::ceil(right - 0.5)) - 1 + origin.x());
         auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
         for (int x = from; x <= to; ++x)
             line[x] ^= bits;
@@ -122,8 +124,8 @@ bool SameBands(const std::array<BandSetParmRecord, 2> &a, const std::array<BandS
 // (a pair is drawn from the band set where it leaves); 0 when none does.
 // Time-location diagrams shift every later pair by the travel times before
 // it: all of them from first on.
-std::size_t ChangedPairs(const TDirectionBands &before, const TDirectionBands &after,
-                         int direction, std::size_t first, bool timeLocation)
+std::size_t ChangedPairs(const TDirectionBands &before, const TDirectionBands &after, int direction,
+                         std::size_t first, bool timeLocation)
 {
     const std::size_t n = after.size();
     if (n < 2 || first >= n || before.size() != n)
@@ -193,7 +195,8 @@ QRect RedrawOffsetStep(QPainter &painter, const TPaintTarget &target, TDiagramAr
                        const TNetwork &network, const TPreferences &prefs, std::size_t copy,
                        std::array<int, 2> redrawFrom)
 {
-    if (artery.DiagramParms.DiagramType == DtPlatoonProgression || copy >= artery.intersections().size())
+    if (artery.DiagramParms.DiagramType == DtPlatoonProgression
+        || copy >= artery.intersections().size())
         return {};
     TDiagramPaint paint(painter, target, artery, network, prefs);
     painter.save();

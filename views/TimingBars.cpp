@@ -100,7 +100,8 @@ public:
             if (!m_paint.directionHasTraffic(d)
                 || m_x.Approaches[d].Movements[MvThrough].Split > AlwaysGreenSplit)
                 continue;
-            if (!offsetLabelled && m_paint.ShowLabels && m_paint.Layout.OffsetPosition == OffsetNextToReferencePt
+            if (!offsetLabelled && m_paint.ShowLabels
+                && m_paint.Layout.OffsetPosition == OffsetNextToReferencePt
                 && !m_paint.timeLocation()) {
                 DrawOffsetLabel(m_paint, m_index, m_ownCycle, m_pixelsPerOwnPercent);
                 offsetLabelled = true;

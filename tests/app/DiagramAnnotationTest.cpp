@@ -43,11 +43,11 @@ protected:
     }
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
-        QMouseEvent down(QEvent::MouseButtonPress, at, diagram->surface()->mapToGlobal(at),
-                         button, button, Qt::NoModifier);
+        QMouseEvent down(QEvent::MouseButtonPress, at, diagram->surface()->mapToGlobal(at), button,
+                         button, Qt::NoModifier);
         QApplication::sendEvent(diagram->surface(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, diagram->surface()->mapToGlobal(at),
-                       button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, diagram->surface()->mapToGlobal(at), button,
+                       Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(diagram->surface(), &up);
     }
     // An empty point of the plot, away from the notes and intersections.
@@ -125,8 +125,7 @@ TEST_F(DiagramAnnotation, MovingTheEditorMovesTheNoteButKeepsItsSizeAndBytes)
     const TDiagramGeometry &g = geometry();
     EXPECT_NEAR(notes()[0].Distance - original[0].Distance, 30 * g.DistancePerPixel,
                 g.DistancePerPixel / 2);
-    EXPECT_NEAR(notes()[0].Time - original[0].Time, -12 * g.SecondsPerPixel,
-                g.SecondsPerPixel / 2);
+    EXPECT_NEAR(notes()[0].Time - original[0].Time, -12 * g.SecondsPerPixel, g.SecondsPerPixel / 2);
     EXPECT_EQ(notes()[0].Width, original[0].Width);
     EXPECT_EQ(notes()[0].Height, original[0].Height);
     EXPECT_EQ(notes()[0].RichText, original[0].RichText);

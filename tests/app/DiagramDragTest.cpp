@@ -2,23 +2,22 @@
 // the arrow keys, and the status text under the pointer.
 
 #include "MainWindowTestUtil.h"
+#include "app/DiagramSurface.h"
 #include "app/DiagramWindows.h"
 #include "edit/DiagramRescale.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
-
-#include "app/DiagramSurface.h"
 #include "views/DiagramPainter.h"
 #include "views/DiagramStyle.h"
 #include "views/OffsetRedraw.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSignalSpy>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QStatusBar>
 
 namespace korva::test {
@@ -94,8 +93,9 @@ protected:
     static QImage Shown(TDiagramForm *form)
     {
         TDiagramSurface *surface = form->surface();
-        return surface->grab(surface->visibleRegion().boundingRect()).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        return surface->grab(surface->visibleRegion().boundingRect())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     QImage freshPaint(TDiagramForm *form) const
     {
@@ -112,14 +112,14 @@ protected:
     // The window scrolled to show the point.
     static void ShowPoint(TDiagramForm *form, QPoint at)
     {
-        form->findChild<QScrollArea *>(QStringLiteral("ScrollBox"))->ensureVisible(at.x(), at.y(), 60, 60);
+        form->findChild<QScrollArea *>(QStringLiteral("ScrollBox"))
+            ->ensureVisible(at.x(), at.y(), 60, 60);
         ProcessEvents();
     }
     void press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                QEvent::Type type = QEvent::MouseButtonPress)
     {
-        QMouseEvent event(type, at, diagram->surface()->mapToGlobal(at), button, button,
-                          modifiers);
+        QMouseEvent event(type, at, diagram->surface()->mapToGlobal(at), button, button, modifiers);
         QApplication::sendEvent(diagram->surface(), &event);
     }
 
@@ -310,8 +310,9 @@ TEST_F(DiagramDrag, DragStepsRedrawTheLinkedWindowAndTheEndLeavesAFreshPaint)
     window->mdiArea()->tileSubWindows();
     linked->ApplyZoomIndex(ZoomIndexFor(100, false));
     linked->surface()->grab();
-    ShowPoint(linked, {linked->surface()->geometry().IntersectionX[2],
-                       linked->surface()->geometry().Plot.center().y()});
+    ShowPoint(linked,
+              {linked->surface()->geometry().IntersectionX[2],
+               linked->surface()->geometry().Plot.center().y()});
     ShowPoint(diagram, onSecond());
     const QImage linkedBefore = Shown(linked);
     click(onSecond());
@@ -367,8 +368,8 @@ TEST_F(DiagramDrag, TheRightButtonAsksForThePopupOrATripLogPoint)
     press(at, Qt::RightButton, Qt::NoModifier);
     ASSERT_EQ(popup.size(), 1);
     EXPECT_EQ(popup[0][0].toPoint(), diagram->surface()->mapToGlobal(at));
-    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::AltModifier),
-                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    for (Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         press(at, Qt::RightButton, keys);
         ASSERT_FALSE(tripLog.isEmpty());
         EXPECT_EQ(tripLog.last()[0].toPoint(), at);

@@ -5,9 +5,9 @@
 
 #include "PaintFixture.h"
 #include "edit/DiagramPages.h"
+#include "model/Enums.h"
 #include "timing/Bands.h"
 #include "timing/Offsets.h"
-#include "model/Enums.h"
 #include "views/DiagramPaint.h"
 #include "views/DiagramStyle.h"
 
@@ -131,8 +131,8 @@ TEST_F(OffsetRedraw, PlatoonProgressionWaitsForTheDragsEnd)
     QImage image = PaintCase(*c, target);
     const QImage before = image;
     QPainter painter(&image);
-    EXPECT_TRUE(RedrawOffsetStep(painter, target, *c->Artery, c->Network, c->Prefs, 1, {0, 3})
-                    .isEmpty());
+    EXPECT_TRUE(
+        RedrawOffsetStep(painter, target, *c->Artery, c->Network, c->Prefs, 1, {0, 3}).isEmpty());
     painter.end();
     EXPECT_EQ(image, before);
 }
