@@ -5,6 +5,7 @@
 #include "model/Text1252.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -73,7 +74,10 @@ TDiagramForm::TDiagramForm(TDiagramArterial &artery, TNetwork &network, const TP
     m_surface->setMouseTracking(true);
     m_surface->setFocusPolicy(Qt::StrongFocus);
     m_surface->installEventFilter(this);
-    m_surface->setOverlay([this](QPainter &painter) { drawBand(painter); });
+    m_surface->setOverlay([this](QPainter &painter) { drawFeedback(painter); });
+    m_annotationAt = [this](QPoint at) {
+        return annotationAt(at);
+    };
     m_scrollBox->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -88,7 +92,7 @@ void TDiagramForm::SetScalingFactor(int percent)
     SetSelectionState(SSNothing);
     m_artery.ScalingFactor = percent;
     m_surface->resize(m_surface->diagramSize(percent));
-    m_surface->update();
+    m_surface->invalidate();
 }
 
 void TDiagramForm::SetScaleToFit(bool on)
@@ -139,19 +143,77 @@ void TDiagramForm::SetSelectionState(SelectionStateIndex state)
 {
     if (state == SSIntersection && !m_selected)
         state = SSNothing;
+    // Leaving the annotation (or turning to another) ends its editing.
+    if (m_editing >= 0 && (state != SSAnnotation || m_annotation != m_editing))
+        EndEdit();
+    if (state == SSAnnotation && m_editing < 0 && !BeginEdit())
+        state = SSNothing;
+    if (state != SSAnnotation)
+        m_annotation = -1;
     // A drag keeps its intersection while the highlight is off.
     if (state == SSNothing && !m_drag.active())
         m_selected = nullptr;
     const bool wasIntersection = m_artery.SelectionState == SSIntersection;
+    const QRect before = highlightRect();
     m_artery.SelectionState = state;
     if (wasIntersection != (state == SSIntersection))
         emit intersectionSelected(state == SSIntersection);
+    m_surface->refreshOverlay(before | highlightRect());
 }
 
 void TDiagramForm::Repaint()
 {
     SetSelectionState(SSNothing);
-    m_surface->update();
+    m_surface->invalidate();
+}
+
+void TDiagramForm::refreshDiagram()
+{
+    m_surface->setInvertedBands({});
+    m_surface->invalidate();
+}
+
+void TDiagramForm::showOffsetStep(const TAffectedDiagram &step)
+{
+    if (step.Artery != &m_artery || m_artery.DiagramParms.DiagramType == DtPlatoonProgression)
+        return;
+    const auto &list = m_artery.intersections();
+    const auto indexOf = [&list](const IntersectionLink *x) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == x)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int copy = indexOf(step.Copy);
+    if (copy < 0)
+        return;
+    m_surface->redrawOffsetStep(static_cast<std::size_t>(copy),
+                                {indexOf(step.RedrawFrom[0]), indexOf(step.RedrawFrom[1])});
+}
+
+// The rectangle around the selected intersection over the plot rows.
+QRect TDiagramForm::highlightRect() const
+{
+    if (m_artery.SelectionState != SSIntersection || !m_selected)
+        return {};
+    const TDiagramGeometry &g = m_surface->geometry();
+    const auto &list = m_artery.intersections();
+    for (std::size_t i = 0; i < list.size() && i < g.IntersectionX.size(); ++i)
+        if (list[i].get() == m_selected) {
+            const int x = g.IntersectionX[i];
+            return QRect(x - g.HitHalfWidth, g.Plot.top(), 2 * g.HitHalfWidth + 1, g.Plot.height());
+        }
+    return {};
+}
+
+void TDiagramForm::drawFeedback(QPainter &painter) const
+{
+    if (const QRect highlight = highlightRect(); !highlight.isEmpty()) {
+        painter.setPen(QPen(QColor(192, 192, 192), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(highlight.adjusted(0, 0, -1, -1));
+    }
+    drawBand(painter);
 }
 
 void TDiagramForm::resizeEvent(QResizeEvent *event)

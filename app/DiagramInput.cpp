@@ -12,6 +12,17 @@
 
 namespace korva {
 
+namespace {
+
+bool ClicksIgnored = false;
+
+} // namespace
+
+void TDiagramForm::setClicksIgnored(bool ignored)
+{
+    ClicksIgnored = ignored;
+}
+
 bool TDiagramForm::surfaceEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -23,6 +34,9 @@ bool TDiagramForm::surfaceEvent(QEvent *event)
         return true;
     case QEvent::MouseButtonRelease:
         surfaceRelease(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        surfaceDoubleClick(static_cast<QMouseEvent *>(event));
         return true;
     case QEvent::Leave:
         emit statusTextChanged(QString());
@@ -37,9 +51,18 @@ bool TDiagramForm::surfaceEvent(QEvent *event)
 
 void TDiagramForm::surfacePress(QMouseEvent *event)
 {
+    if (ClicksIgnored)
+        return;
     const QPoint at = event->position().toPoint();
     m_clickPoint = at;
-    m_banding = false; // any rubber band is discarded
+    if (m_banding) {
+        m_banding = false; // any rubber band is discarded
+        m_surface->refreshOverlay(m_surface->rect());
+    }
+    if (event->button() == Qt::RightButton) {
+        surfaceRightPress(event);
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     m_surface->setFocus(Qt::MouseFocusReason);
@@ -62,6 +85,7 @@ void TDiagramForm::surfacePress(QMouseEvent *event)
         return;
     }
     case TDiagramHitKind::Annotation:
+        m_annotation = hit.Index;
         SetSelectionState(SSAnnotation);
         return;
     case TDiagramHitKind::Diagram:
@@ -75,6 +99,33 @@ void TDiagramForm::surfacePress(QMouseEvent *event)
         break;
     }
     SetSelectionState(SSNothing);
+}
+
+// Alt or Ctrl: the trip log reading nearest the point; otherwise the
+// diagram popup at the point.
+void TDiagramForm::surfaceRightPress(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const Qt::KeyboardModifiers keys = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    if (keys)
+        emit tripLogPointRequested(at, event->modifiers());
+    else
+        emit popupRequested(m_surface->mapToGlobal(at));
+}
+
+// The diagram's editor, or the selected intersection's.
+void TDiagramForm::surfaceDoubleClick(QMouseEvent *event)
+{
+    if (ClicksIgnored || event->button() != Qt::LeftButton)
+        return;
+    if (m_artery.SelectionState == SSDiagram) {
+        emit editDiagramRequested();
+    } else if (m_artery.SelectionState == SSIntersection && m_selected) {
+        m_toEdit = m_selected;
+        SetSelectionState(SSNothing);
+        emit editIntersectionRequested();
+        m_toEdit = nullptr;
+    }
 }
 
 void TDiagramForm::surfaceMove(QMouseEvent *event)
@@ -127,7 +178,7 @@ void TDiagramForm::Deactivate()
 {
     if (m_banding) {
         m_banding = false;
-        m_surface->update();
+        m_surface->refreshOverlay(m_surface->rect());
     }
     if (m_drag.active())
         endOffsetDrag();
@@ -150,7 +201,8 @@ bool TDiagramForm::offsetKeyEvent(QKeyEvent *event)
     return true;
 }
 
-// Every affected window repaints in full at each step for now.
+// A drag step redraws what it changed in every affected window, and the
+// drag's end paints them afresh; a key step paints them afresh at once.
 void TDiagramForm::repaintAffected(const std::vector<TAffectedDiagram> &affected)
 {
     if (affected.empty())
@@ -162,7 +214,10 @@ void TDiagramForm::repaintAffected(const std::vector<TAffectedDiagram> &affected
             == m_dragArteries.end())
             m_dragArteries.push_back(diagram.Artery);
     }
-    emit diagramsChanged(arteries);
+    if (m_drag.active())
+        emit offsetStepped(affected);
+    else
+        emit diagramsChanged(arteries);
     emit modified();
 }
 

@@ -37,4 +37,28 @@ void TDiagramForm::GotoPage(int page, bool undoable)
     emit modified();
 }
 
+void TDiagramForm::FirstPage()
+{
+    GotoPage(0, true);
+}
+
+void TDiagramForm::PreviousPage()
+{
+    const int page = CurrentPage();
+    if (page > 0)
+        GotoPage(page - 1, true);
+}
+
+void TDiagramForm::NextPage()
+{
+    const int page = CurrentPage();
+    if (page + 1 < PageCount())
+        GotoPage(page + 1, true);
+}
+
+void TDiagramForm::LastPage()
+{
+    GotoPage(PageCount() - 1, true);
+}
+
 } // namespace korva

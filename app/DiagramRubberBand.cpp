@@ -24,13 +24,13 @@ void TDiagramForm::moveBand(QPoint at)
 {
     m_bandEnd = at;
     m_bandMoved = true;
-    m_surface->update();
+    m_surface->refreshOverlay(m_surface->rect());
 }
 
 void TDiagramForm::endBand()
 {
     m_banding = false;
-    m_surface->update();
+    m_surface->refreshOverlay(m_surface->rect());
     const TDiagramGeometry &g = m_surface->geometry();
     if (!m_bandMoved || std::abs(m_bandEnd.x() - m_bandStart.x()) <= HitTolerance(g))
         return;
@@ -58,7 +58,7 @@ void TDiagramForm::drawBand(QPainter &painter) const
         return;
     const TDiagramGeometry &g = m_surface->geometry();
     painter.save();
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine)); // XORed: inverts what it crosses
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(m_bandStart, m_bandEnd).normalized());
     if (m_bandEnd.x() > m_bandStart.x()) {

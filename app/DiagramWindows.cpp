@@ -95,11 +95,19 @@ TDiagramForm *TDiagramWindows::open(TDiagramArterial &artery)
     connect(form, &TDiagramForm::intersectionSelected, this,
             [this, form](bool selected) { emit intersectionSelected(form, selected); });
     connect(form, &TDiagramForm::modified, this, &TDiagramWindows::modified);
+    connect(form, &TDiagramForm::annotationEditingChanged, this,
+            [this, form] { emit annotationEditingChanged(form); });
     connect(form, &TDiagramForm::diagramsChanged, this,
             [this](const std::vector<TDiagramArterial *> &arteries) {
                 for (const TDiagramArterial *artery : arteries)
                     if (TDiagramForm *changed = formOf(artery))
-                        changed->surface()->update();
+                        changed->refreshDiagram();
+            });
+    connect(form, &TDiagramForm::offsetStepped, this,
+            [this](const std::vector<TAffectedDiagram> &diagrams) {
+                for (const TAffectedDiagram &diagram : diagrams)
+                    if (TDiagramForm *changed = formOf(diagram.Artery))
+                        changed->showOffsetStep(diagram);
             });
     auto *window = new TDiagramSubWindow(form);
     m_area->addSubWindow(window);

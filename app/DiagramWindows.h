@@ -78,6 +78,7 @@ signals:
     void tripLogPointRequested(TDiagramForm *form, QPoint surfacePos,
                                Qt::KeyboardModifiers modifiers);
     void intersectionSelected(TDiagramForm *form, bool selected);
+    void annotationEditingChanged(TDiagramForm *form);
     void modified();
 
 private:

@@ -1,6 +1,7 @@
 #include "MainMDI.h"
 
 #include "CommandActions.h"
+#include "AnnotationCommands.h"
 #include "Diagram.h"
 #include "DiagramPopup.h"
 #include "DiagramWindows.h"
@@ -96,6 +97,7 @@ void TKORVAMainMDI::buildCommands()
     m_viewCommands = new TViewCommands(*this);
     m_windowCommands = new TWindowCommands(*this);
     m_popup = new TDiagramPopup(*this);
+    new TAnnotationCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -273,7 +275,7 @@ TCommandSnapshot TKORVAMainMDI::commandSnapshot() const
         s.DiagramFocus = focus && (focus == diagram || diagram->isAncestorOf(focus));
         s.PopupOpen = m_popup->isOpen();
         s.AnnotationSelected = diagram->artery().SelectionState == SSAnnotation;
-        s.Editor = m_annotationEditor;
+        s.Editor = TAnnotationCommands::StateOf(m_activeDiagram);
     }
     return s;
 }
@@ -324,12 +326,6 @@ void TKORVAMainMDI::applyDesktopBars()
 {
     m_toolBar->setVisible(m_prefs.Desktop.ShowToolbar);
     statusBar()->setVisible(m_prefs.Desktop.ShowStatusBar);
-    RefreshCommandState();
-}
-
-void TKORVAMainMDI::SetAnnotationEditorState(const TAnnotationEditorState &state)
-{
-    m_annotationEditor = state;
     RefreshCommandState();
 }
 

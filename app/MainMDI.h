@@ -114,8 +114,6 @@ public:
     void SetStatusText(const QString &text);
     // Tool bar, status bar and hints as the desktop preferences say.
     void applyDesktopBars();
-    // The in-place annotation editor reports what it can do.
-    void SetAnnotationEditorState(const TAnnotationEditorState &state);
     // UTDF timing plans loaded with the document.
     void setTimingPlanCount(int count);
 
@@ -150,7 +148,6 @@ private:
     TStatusPanels *m_statusPanels = nullptr;
     QToolBar *m_toolBar = nullptr;
     bool m_commandsBuilt = false;
-    TAnnotationEditorState m_annotationEditor;
     int m_timingPlanCount = 0;
     // What the clipboard holds, read when it changes.
     bool m_clipText = false;

@@ -9,18 +9,24 @@
 // platoon-progression diagram ("Alternating" both ways, dot patterns,
 // queues of the lane group with the largest queue) has flows and queues.
 
+#include "QuietPrompter.h"
+#include "edit/LinkIntersections.h"
+#include "edit/OffsetChange.h"
 #include "model/Defaults.h"
+#include "model/Enums.h"
 #include "model/Scales.h"
 #include "timing/Bands.h"
 #include "timing/PlatoonFlows.h"
 #include "views/DiagramPainter.h"
 #include "views/DiagramStyle.h"
 #include "views/FlowBrushes.h"
+#include "views/OffsetRedraw.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
@@ -105,6 +111,9 @@ struct TBenchArtery
     TDiagramArterial *Artery = nullptr;
 };
 
+// A further artery of 30 signals in the bench's network.
+TDiagramArterial &AddArtery(TBenchArtery &b, int diagramType);
+
 void Build(TBenchArtery &b, int diagramType)
 {
     b.Prefs.Layout.ShowDistances = true;
@@ -112,16 +121,21 @@ void Build(TBenchArtery &b, int diagramType)
     b.Prefs.Layout.SecondsPerMinorMark = 2;
     ResetNetwork(b.Network);
     b.Network.Parameters.CycleLength = NetworkCycle;
-    b.Artery = &NewArtery(b.Network, b.Prefs);
-    DiagramParmRecord &parms = b.Artery->DiagramParms;
+    b.Artery = &AddArtery(b, diagramType);
+}
+
+TDiagramArterial &AddArtery(TBenchArtery &b, int diagramType)
+{
+    TDiagramArterial &artery = NewArtery(b.Network, b.Prefs);
+    DiagramParmRecord &parms = artery.DiagramParms;
     parms.DiagramType = static_cast<std::uint8_t>(diagramType);
     parms.Width = 20.0f;
     parms.Height = 11.25f;
     parms.AutoVScale = 3; // four cycles
-    AddNewIntersections(b.Network, *b.Artery, SignalCount, b.Prefs);
+    AddNewIntersections(b.Network, artery, SignalCount, b.Prefs);
     double travelled = 0;
     for (int i = 0; i < SignalCount; ++i) {
-        IntersectionLink &x = *b.Artery->intersections()[static_cast<std::size_t>(i)];
+        IntersectionLink &x = *artery.intersections()[static_cast<std::size_t>(i)];
         SetPhasing(x, i % 4);
         SetVolumes(x, i);
         x.Distance = 400.0f + static_cast<float>((i * 370) % 900);
@@ -136,10 +150,11 @@ void Build(TBenchArtery &b, int diagramType)
             ResetBandWidths(x, NetworkCycle, d);
         }
     }
-    b.Artery->ArterialParms.ShowFlowCycle = {SfAlternating, SfAlternating, 1, 1};
+    artery.ArterialParms.ShowFlowCycle = {SfAlternating, SfAlternating, 1, 1};
     b.Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
-    RecomputeVerticalScale(b.Network, *b.Artery, b.Prefs);
-    RecomputeHorizontalScale(*b.Artery, b.Prefs, TextWidthInches);
+    RecomputeVerticalScale(b.Network, artery, b.Prefs);
+    RecomputeHorizontalScale(artery, b.Prefs, TextWidthInches);
+    return artery;
 }
 
 // Notes of two lines in two fonts, bold and coloured, across the plot; every
@@ -194,6 +209,92 @@ void BM_PaintTimeSpaceTenAnnotations(benchmark::State &state)
     PaintWindow(state, DtTimeSpace, 10);
 }
 BENCHMARK(BM_PaintTimeSpaceTenAnnotations)->Unit(benchmark::kMillisecond);
+
+// One step of an offset drag (3 pixels up or down) of the artery's 15th
+// signal, linked to the 15th of a second such artery in a window of its own
+// and starting bands both ways in both:
+// the shift with its copy, the affected diagrams, and in both windows the
+// bars, the band sets that depend on the signal (erased, computed again and
+// drawn) redrawn on what was painted before.
+void OffsetDragStep(benchmark::State &state, bool fillBands)
+{
+    TBenchArtery b;
+    Build(b, DtTimeSpace);
+    b.Prefs.Layout.FillGreenBand = fillBands;
+    TDiagramArterial &second = AddArtery(b, DtTimeSpace);
+    IntersectionLink &moved = *b.Artery->intersections()[14];
+    // Bands start at the moved signal both ways, in both windows: every
+    // step moves them all the way along each direction.
+    for (TDiagramArterial *artery : {b.Artery, &second})
+        for (auto &band : artery->intersections()[14]->Bands[0])
+            band.BandAction = BAStart;
+    bench::TQuietPrompter prompter;
+    if (!LinkIntersections(b.Network, b.Prefs, prompter, b.Artery, &moved, &second,
+                           second.intersections()[14].get(), LinkOffsetsOnly)) {
+        state.SkipWithError("the signals do not link");
+        return;
+    }
+    struct TWindow
+    {
+        TPaintTarget Target;
+        QImage Image;
+    };
+    std::map<const TDiagramArterial *, TWindow> windows;
+    std::vector<TAffectedDiagram> affected = AffectedDiagrams(b.Network, moved);
+    const auto indexOf = [](const TDiagramArterial &artery, const IntersectionLink *x) {
+        const auto &list = artery.intersections();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == x)
+                return static_cast<int>(i);
+        return -1;
+    };
+    double secondsPerPixel = 0;
+    for (const TAffectedDiagram &diagram : affected) {
+        TWindow &window = windows[diagram.Artery];
+        window.Target.ApplyZoom = true;
+        window.Target.ZoomPercent = 100;
+        for (std::size_t d = 0; d < 2; ++d)
+            window.Target.InvertedBands[d] = diagram.RedrawFrom[d] != nullptr;
+        window.Image =
+            QImage(DiagramPixelSize(window.Target, *diagram.Artery), QImage::Format_RGB32);
+        QPainter painter(&window.Image);
+        const TDiagramGeometry g =
+            DrawDiagram(painter, window.Target, *diagram.Artery, b.Network, b.Prefs);
+        secondsPerPixel = g.SecondsPerPixel;
+    }
+    if (windows.size() != 2) {
+        state.SkipWithError("the drag does not touch both windows");
+        return;
+    }
+    int direction = 1;
+    for (auto _ : state) {
+        ChangeOffsetBy(b.Network, moved, 3 * direction * secondsPerPixel);
+        direction = -direction;
+        for (const TAffectedDiagram &diagram : AffectedDiagrams(b.Network, moved)) {
+            TWindow &window = windows[diagram.Artery];
+            QPainter painter(&window.Image);
+            benchmark::DoNotOptimize(
+                RedrawOffsetStep(painter, window.Target, *diagram.Artery, b.Network, b.Prefs,
+                                 static_cast<std::size_t>(indexOf(*diagram.Artery, diagram.Copy)),
+                                 {indexOf(*diagram.Artery, diagram.RedrawFrom[0]),
+                                  indexOf(*diagram.Artery, diagram.RedrawFrom[1])}));
+        }
+    }
+}
+// The raster engine fills tall shapes on worker threads: their time counts
+// too.
+void BM_OffsetDragStep(benchmark::State &state)
+{
+    OffsetDragStep(state, true);
+}
+BENCHMARK(BM_OffsetDragStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same without band fills: what the fills cost is the difference.
+void BM_OffsetDragStepUnfilled(benchmark::State &state)
+{
+    OffsetDragStep(state, false);
+}
+BENCHMARK(BM_OffsetDragStepUnfilled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PaintTimeLocation(benchmark::State &state)
 {

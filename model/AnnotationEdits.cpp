@@ -11,6 +11,19 @@ std::size_t AddAnnotation(TNetwork &network, TDiagramArterial &artery, TDiagramA
     return artery.Annotations.size() - 1;
 }
 
+bool EditAnnotation(TNetwork &network, TDiagramArterial &artery, std::size_t index,
+                    TDiagramAnnotation changed, TUndoRecorder *recorder)
+{
+    if (index >= artery.Annotations.size() || artery.Annotations[index] == changed)
+        return false;
+    TUndoTarget target = UndoTargetOf(network, artery);
+    target.Which = static_cast<int>(index);
+    RecordUndo(recorder, TUndoKind::EditDgmAnnotation, std::move(target));
+    artery.Annotations[index] = std::move(changed);
+    network.Modified = true;
+    return true;
+}
+
 bool DeleteAnnotation(TNetwork &network, TDiagramArterial &artery, std::size_t index,
                       TUndoRecorder *recorder)
 {

@@ -52,11 +52,14 @@ public:
         , m_fill(fill)
     { }
 
-    void draw()
+    // At most pairs pairs, from the one leaving the intersection first (list
+    // index) on in the walk's direction.
+    void draw(std::size_t first, std::size_t pairs)
     {
         const std::size_t n = m_paint.count();
         if (n < 2)
             return;
+        const std::size_t firstStep = m_d == 0 ? first : n - 1 - std::min(first, n - 1);
         const TClipScope panel(m_paint,
                                m_paint.timeLocation() ? m_g.Panels[static_cast<std::size_t>(m_d)]
                                                       : m_paint.Clip);
@@ -65,8 +68,8 @@ public:
         for (std::size_t step = 0; step + 1 < n; ++step) {
             const std::size_t from = m_d == 0 ? step : n - 1 - step;
             const std::size_t to = m_d == 0 ? from + 1 : from - 1;
-            const TBandPair pair = makePair(from, to, shift);
-            drawPair(pair);
+            if (step >= firstStep && step - firstStep < pairs)
+                drawPair(makePair(from, to, shift));
             if (m_paint.timeLocation())
                 shift = std::fmod(shift + record(from).TravelTime, m_paint.cycle());
         }
@@ -211,7 +214,7 @@ private:
     // first band that shows in the plot.
     bool labelBand(const TBandPair &pair, const BandSetParmRecord &set, double start, double width)
     {
-        if (m_fill || m_kind != OrdinaryBand)
+        if (m_fill || m_kind != OrdinaryBand || !m_paint.ShowLabels)
             return true;
         // The middle of the band's start and end at the intersection itself (the
         // departure corners are raised by the rise over the lateral offset).
@@ -281,12 +284,19 @@ private:
 
 void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill)
 {
+    const std::size_t n = paint.count();
+    DrawBandSetFrom(paint, kind, direction, fill, direction == 0 || n == 0 ? 0 : n - 1);
+}
+
+void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first,
+                     std::size_t pairs)
+{
     if (!paint.directionHasTraffic(direction))
         return;
     if (kind == AllClippedBand
         && !paint.Artery.ArterialParms.ShowClipBand[static_cast<std::size_t>(direction)])
         return;
-    TBandPainter(paint, kind, direction, fill).draw();
+    TBandPainter(paint, kind, direction, fill).draw(first, pairs);
 }
 
 } // namespace korva

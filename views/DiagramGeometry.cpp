@@ -162,7 +162,12 @@ void SetIntersectionX(TDiagramGeometry &g, const TDiagramArterial &artery,
     g.IntersectionX.reserve(list.size());
     if (timeLocation && !list.empty())
         g.TimeLocationSpacing = TimeLocationSpacingPixels(g, artery, prefs) * g.DistancePerPixel;
+    // A later page of a time-location diagram moves the first intersection
+    // to a negative distance: the drawing moves left by as much.
     double running = 0;
+    if (timeLocation && !list.empty() && list.front()->Distance < 0.0f)
+        running = list.front()->Distance
+            - SideMargin(artery, prefs, TextWidthInches) * artery.DiagramParms.HScale;
     for (const auto &x : list) {
         running += timeLocation ? g.TimeLocationSpacing : static_cast<double>(x->Distance);
         g.IntersectionX.push_back(g.Page.left() + RoundToInt(running * g.PixelsPerDistance));

@@ -23,6 +23,15 @@ TDiagramPaint::TDiagramPaint(QPainter &painter, const TPaintTarget &target,
     }
 }
 
+QColor TDiagramPaint::color(int region) const
+{
+    const QColor plain = DiagramColor(Prefs.Colors, region);
+    if (!Inverting)
+        return plain;
+    const QRgb background = DiagramColor(Prefs.Colors, ColorBackground).rgb();
+    return QColor::fromRgb((plain.rgb() ^ background) | 0xFF000000u);
+}
+
 int TDiagramPaint::yOfSeconds(double seconds) const
 {
     return plotBottom() - RoundToInt(seconds * Geometry.PixelsPerSecond);

@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,16 +60,32 @@ public:
     // narrows it): shapes are cut to it and text that does not fit in it
     // is left out, whether or not the surface clips.
     QRect Clip;
+    // Off while an offset drag redraws bars and bands: split, offset and
+    // band labels are left out.
+    bool ShowLabels = true;
+    // Colours come XORed with the background, for drawing with
+    // RasterOp_SourceXorDestination: over the background they show as
+    // themselves, and drawn twice they vanish.
+    bool Inverting = false;
+    // Set while a layer fills its shapes by other means (inverted fills
+    // straight into an image).
+    std::function<void(const QPolygon &)> PolygonFiller;
 
     void drawLine(const QLine &line) { DrawClippedLine(Painter, Clip, line); }
-    void drawPolygon(const QPolygon &polygon) { DrawClippedPolygon(Painter, Clip, polygon); }
+    void drawPolygon(const QPolygon &polygon)
+    {
+        if (PolygonFiller)
+            PolygonFiller(polygon);
+        else
+            DrawClippedPolygon(Painter, Clip, polygon);
+    }
     void fillRect(const QRect &rect, const QBrush &brush)
     {
         FillClippedRect(Painter, Clip, rect, brush);
     }
     bool shows(const QRectF &box) const { return ClipHolds(Clip, box); }
 
-    QColor color(int region) const { return DiagramColor(Prefs.Colors, region); }
+    QColor color(int region) const;
     const IntersectionLink &intersection(std::size_t i) const { return *Artery.intersections()[i]; }
     std::size_t count() const { return Artery.intersections().size(); }
     double cycle() const { return Network.Parameters.CycleLength; }
@@ -111,6 +128,10 @@ void DrawTitle(TDiagramPaint &paint);
 void DrawNameRows(TDiagramPaint &paint);
 void DrawTimingBars(TDiagramPaint &paint, std::size_t intersection);
 void DrawBandSet(TDiagramPaint &paint, int kind, int direction, bool fill);
+// The same for at most pairs pairs, from the one leaving the intersection
+// first (list index) on, in the direction's order.
+void DrawBandSetFrom(TDiagramPaint &paint, int kind, int direction, bool fill, std::size_t first,
+                     std::size_t pairs = SIZE_MAX);
 void DrawCycleLines(TDiagramPaint &paint);
 void DrawTimeMarks(TDiagramPaint &paint);
 // The last layer; not on time-location diagrams.

@@ -2,6 +2,7 @@
 
 #include "timing/Bands.h"
 #include "views/DiagramPaint.h"
+#include "views/OffsetRedraw.h"
 #include "views/PlatoonFlows.h"
 
 namespace korva {
@@ -15,6 +16,13 @@ void ComputeBands(const TNetwork &network, TDiagramArterial &artery, const TPref
             ComputeBandSet(network, artery, d, kind, prefs.Layout);
 }
 
+// Drawn last instead, inverted (see TPaintTarget::InvertedBands).
+bool inverted(const TDiagramPaint &paint, int direction)
+{
+    return !paint.platoonProgression()
+        && paint.Target.InvertedBands[static_cast<std::size_t>(direction)];
+}
+
 void DrawPlot(TDiagramPaint &paint)
 {
     const TDiagramGeometry &g = paint.Geometry;
@@ -23,7 +31,8 @@ void DrawPlot(TDiagramPaint &paint)
                               QRect(g.Page.left(), g.Plot.top(), g.Page.width(), g.Plot.height()));
         if (!paint.platoonProgression() && paint.Layout.FillGreenBand)
             for (int d = 0; d < 2; ++d)
-                DrawBandSet(paint, OrdinaryBand, d, true);
+                if (!inverted(paint, d))
+                    DrawBandSet(paint, OrdinaryBand, d, true);
         for (std::size_t i = 0; i < paint.count(); ++i)
             DrawTimingBars(paint, i);
     }
@@ -39,11 +48,12 @@ void DrawPlot(TDiagramPaint &paint)
         DrawPlatoonFlows(paint);
     else
         for (int d = 0; d < 2; ++d)
-            DrawBandSet(paint, OrdinaryBand, d, false);
+            if (!inverted(paint, d))
+                DrawBandSet(paint, OrdinaryBand, d, false);
     for (int d = 0; d < 2; ++d)
         if (paint.platoonProgression())
             DrawPlatoonClipBand(paint, d);
-        else
+        else if (!inverted(paint, d))
             DrawBandSet(paint, AllClippedBand, d, false);
 }
 
@@ -68,6 +78,10 @@ TDiagramGeometry DrawDiagram(QPainter &painter, const TPaintTarget &target,
         DrawPlot(paint);
         if (!paint.timeLocation())
             DrawAnnotations(paint);
+        if (!paint.platoonProgression())
+            for (int d = 0; d < 2; ++d)
+                if (paint.Target.InvertedBands[static_cast<std::size_t>(d)])
+                    DrawInvertedBands(paint, d, d == 0 ? 0 : paint.count() - 1);
     }
     painter.restore();
     return paint.Geometry;

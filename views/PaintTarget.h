@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSizeF>
+#include <array>
 
 namespace korva {
 
@@ -30,6 +31,10 @@ struct TPaintTarget
     // The annotation whose editor stands over it (index in the artery's
     // list), not drawn; -1: none.
     int EditedAnnotation = -1;
+    // Directions whose bands are drawn inverted, over everything else, so
+    // that drawing them again erases them: a window shows these while an
+    // offset drag redraws them step by step.
+    std::array<bool, 2> InvertedBands {};
 };
 
 } // namespace korva

@@ -100,7 +100,8 @@ public:
             if (!m_paint.directionHasTraffic(d)
                 || m_x.Approaches[d].Movements[MvThrough].Split > AlwaysGreenSplit)
                 continue;
-            if (!offsetLabelled && m_paint.Layout.OffsetPosition == OffsetNextToReferencePt
+            if (!offsetLabelled && m_paint.ShowLabels
+                && m_paint.Layout.OffsetPosition == OffsetNextToReferencePt
                 && !m_paint.timeLocation()) {
                 DrawOffsetLabel(m_paint, m_index, m_ownCycle, m_pixelsPerOwnPercent);
                 offsetLabelled = true;
@@ -160,7 +161,7 @@ private:
     bool wantsLabel(const TSequenceElement &e, int lower) const
     {
         const TLayoutSettings &layout = m_paint.Layout;
-        return layout.ShowSplits
+        return m_paint.ShowLabels && layout.ShowSplits
             && (IsArterial(e) || e.Movement == MvPedestrian || layout.ShowCrossStreetSplits)
             && e.Kind != SeqFiller && e.Duration > 0.0f && lower > m_g.Plot.top()
             && lower <= m_paint.plotBottom();

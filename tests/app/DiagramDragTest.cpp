@@ -2,15 +2,22 @@
 // the arrow keys, and the status text under the pointer.
 
 #include "MainWindowTestUtil.h"
+#include "app/DiagramSurface.h"
 #include "app/DiagramWindows.h"
 #include "edit/DiagramRescale.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
+#include "views/DiagramPainter.h"
+#include "views/DiagramStyle.h"
+#include "views/OffsetRedraw.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QStatusBar>
 
 namespace korva::test {
@@ -80,6 +87,40 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
         QApplication::sendEvent(diagram->surface(), &press);
         QApplication::sendEvent(diagram->surface(), &release);
+    }
+
+    // What the window shows of a diagram, and the same painted afresh.
+    static QImage Shown(TDiagramForm *form)
+    {
+        TDiagramSurface *surface = form->surface();
+        return surface->grab(surface->visibleRegion().boundingRect())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage freshPaint(TDiagramForm *form) const
+    {
+        TDiagramSurface *surface = form->surface();
+        const QRect visible = surface->visibleRegion().boundingRect();
+        QImage image(visible.size(), QImage::Format_RGB32);
+        image.fill(DiagramColor(window->preferences().Colors, ColorBackground));
+        QPainter painter(&image);
+        painter.translate(-visible.topLeft());
+        DrawDiagram(painter, surface->paintTarget(form->artery().ScalingFactor), form->artery(),
+                    window->document(), window->preferences());
+        return image;
+    }
+    // The window scrolled to show the point.
+    static void ShowPoint(TDiagramForm *form, QPoint at)
+    {
+        form->findChild<QScrollArea *>(QStringLiteral("ScrollBox"))
+            ->ensureVisible(at.x(), at.y(), 60, 60);
+        ProcessEvents();
+    }
+    void press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+               QEvent::Type type = QEvent::MouseButtonPress)
+    {
+        QMouseEvent event(type, at, diagram->surface()->mapToGlobal(at), button, button, modifiers);
+        QApplication::sendEvent(diagram->surface(), &event);
     }
 
     TDiagramForm *diagram = nullptr;
@@ -260,6 +301,137 @@ TEST_F(DiagramDrag, TheStatusBarShowsDistanceAndTimeOverThePlotOnly)
               QString::asprintf("0 feet,   %.1f seconds", 1.0 / g.PixelsPerSecond));
     mouse(QEvent::MouseMove, {g.IntersectionX[0], bottom}, Qt::NoButton);
     EXPECT_EQ(statusText(), QString());
+}
+
+TEST_F(DiagramDrag, DragStepsRedrawTheLinkedWindowAndTheEndLeavesAFreshPaint)
+{
+    TDiagramForm *linked = window->diagramWindows().formOf(ArteryByNumber(window->document(), 2));
+    ASSERT_NE(linked, nullptr);
+    window->mdiArea()->tileSubWindows();
+    linked->ApplyZoomIndex(ZoomIndexFor(100, false));
+    linked->surface()->grab();
+    ShowPoint(linked,
+              {linked->surface()->geometry().IntersectionX[2],
+               linked->surface()->geometry().Plot.center().y()});
+    ShowPoint(diagram, onSecond());
+    const QImage linkedBefore = Shown(linked);
+    click(onSecond());
+    mouse(QEvent::MouseButtonPress, onSecond(), Qt::LeftButton);
+    mouse(QEvent::MouseMove, onSecond() - QPoint(0, 9), Qt::LeftButton);
+    Shown(linked); // the first step paints the window for the drag
+    mouse(QEvent::MouseMove, onSecond() - QPoint(0, 20), Qt::LeftButton);
+
+    // Mid-drag the copy's bars stand where a fresh paint puts them.
+    const TDiagramGeometry &g = linked->surface()->geometry();
+    const QRect strip = TimingBarStrip(g, 2).translated(
+        -linked->surface()->visibleRegion().boundingRect().topLeft());
+    const QImage during = Shown(linked);
+    const QImage fresh = freshPaint(linked);
+    int moved = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            if (during.rect().contains(x, y)) {
+                ASSERT_EQ(during.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+                moved += during.pixel(x, y) != linkedBefore.pixel(x, y);
+            }
+    EXPECT_GT(moved, 0);
+
+    mouse(QEvent::MouseButtonRelease, onSecond() - QPoint(0, 20), Qt::NoButton);
+    EXPECT_EQ(Shown(linked), freshPaint(linked));
+    diagram->SetSelectionState(SSNothing);
+    EXPECT_EQ(Shown(diagram), freshPaint(diagram));
+}
+
+TEST_F(DiagramDrag, TheSelectedIntersectionIsHighlightedInvertedUntilDeselected)
+{
+    window->mdiArea()->tileSubWindows();
+    ShowPoint(diagram, onSecond());
+    click(onSecond());
+    const QImage selected = Shown(diagram);
+    const QImage plain = freshPaint(diagram);
+    const TDiagramGeometry &g = geometry();
+    const QPoint origin = diagram->surface()->visibleRegion().boundingRect().topLeft();
+    const int left = g.IntersectionX[1] - g.HitHalfWidth - origin.x();
+    const int y = g.Plot.center().y() - origin.y();
+    EXPECT_EQ(selected.pixel(left, y) & 0xFFFFFF, (plain.pixel(left, y) ^ 0xC0C0C0) & 0xFFFFFF);
+    EXPECT_EQ(selected.pixel(left + 1, y), plain.pixel(left + 1, y));
+    EXPECT_EQ(selected.pixel(left - 1, y), plain.pixel(left - 1, y));
+    diagram->SetSelectionState(SSNothing);
+    EXPECT_EQ(Shown(diagram), plain);
+}
+
+TEST_F(DiagramDrag, TheRightButtonAsksForThePopupOrATripLogPoint)
+{
+    QSignalSpy popup(diagram, &TDiagramForm::popupRequested);
+    QSignalSpy tripLog(diagram, &TDiagramForm::tripLogPointRequested);
+    const QPoint at = onSecond() + QPoint(30, 0);
+    press(at, Qt::RightButton, Qt::NoModifier);
+    ASSERT_EQ(popup.size(), 1);
+    EXPECT_EQ(popup[0][0].toPoint(), diagram->surface()->mapToGlobal(at));
+    for (Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        press(at, Qt::RightButton, keys);
+        ASSERT_FALSE(tripLog.isEmpty());
+        EXPECT_EQ(tripLog.last()[0].toPoint(), at);
+        EXPECT_EQ(tripLog.last()[1].value<Qt::KeyboardModifiers>(), keys);
+    }
+    EXPECT_EQ(popup.size(), 1);
+    EXPECT_EQ(tripLog.size(), 2);
+}
+
+TEST_F(DiagramDrag, DoubleClicksOpenTheDiagramOrIntersectionEditor)
+{
+    QSignalSpy editDiagram(diagram, &TDiagramForm::editDiagramRequested);
+    QSignalSpy editIntersection(diagram, &TDiagramForm::editIntersectionRequested);
+    IntersectionLink *toEdit = nullptr;
+    QObject::connect(diagram, &TDiagramForm::editIntersectionRequested, diagram,
+                     [&] { toEdit = diagram->intersectionToEdit(); });
+    const QPoint above(onSecond().x(), geometry().Plot.top() - 1);
+    const auto doubleClick = [&](QPoint at) {
+        click(at);
+        press(at, Qt::LeftButton, Qt::NoModifier, QEvent::MouseButtonDblClick);
+    };
+    TDiagramForm::setClicksIgnored(true);
+    doubleClick(above);
+    TDiagramForm::setClicksIgnored(false);
+    EXPECT_TRUE(editDiagram.isEmpty());
+    EXPECT_EQ(diagram->artery().SelectionState, SSNothing);
+
+    doubleClick(above);
+    EXPECT_EQ(editDiagram.size(), 1);
+    doubleClick(onSecond());
+    EXPECT_EQ(editIntersection.size(), 1);
+    EXPECT_EQ(toEdit, &x());
+    EXPECT_EQ(diagram->artery().SelectionState, SSNothing);
+    EXPECT_TRUE(window->undoList().empty());
+    EXPECT_EQ(editDiagram.size(), 1);
+}
+
+TEST_F(DiagramDrag, PageCommandsTurnALongArteryUndoably)
+{
+    diagram->FirstPage();
+    diagram->NextPage();
+    EXPECT_EQ(diagram->PageCount(), 1);
+    EXPECT_TRUE(window->undoList().empty());
+
+    diagram->artery().DiagramParms.HScale = 20.0f; // 750 ft on a 9 inch page of 37.5 in
+    diagram->artery().LayoutChanged = true;
+    const int pages = diagram->PageCount();
+    ASSERT_GE(pages, 3);
+    diagram->NextPage();
+    EXPECT_EQ(diagram->CurrentPage(), 1);
+    diagram->LastPage();
+    EXPECT_EQ(diagram->CurrentPage(), pages - 1);
+    diagram->NextPage();
+    EXPECT_EQ(diagram->CurrentPage(), pages - 1);
+    diagram->PreviousPage();
+    EXPECT_EQ(diagram->CurrentPage(), pages - 2);
+    diagram->FirstPage();
+    EXPECT_EQ(diagram->CurrentPage(), 0);
+    diagram->PreviousPage();
+    EXPECT_EQ(window->undoList().size(), 4u);
+    window->undoList().UndoLast();
+    EXPECT_EQ(diagram->CurrentPage(), pages - 2);
 }
 
 } // namespace

@@ -51,12 +51,36 @@ TEST(AnnotationEdits, DeletedAnnotationReturnsInItsPlace)
     EXPECT_EQ(Stream(d.Network), before);
 }
 
-TEST(AnnotationEdits, DeletingNothingRecordsNothing)
+TEST(AnnotationEdits, DeletingOrChangingNothingRecordsNothing)
 {
     TUndoDocument d;
+    AddAnnotation(d.Network, d.artery(1), Note(10.0f), nullptr);
+    d.Network.Modified = false;
     const std::size_t captions = d.Notices.UndoCaptions.size();
     EXPECT_FALSE(DeleteAnnotation(d.Network, d.artery(1), 99, &d.List));
+    EXPECT_FALSE(EditAnnotation(d.Network, d.artery(1), 99, Note(20.0f), &d.List));
+    const std::size_t last = d.artery(1).Annotations.size() - 1;
+    EXPECT_FALSE(EditAnnotation(d.Network, d.artery(1), last, Note(10.0f), &d.List));
     EXPECT_EQ(d.Notices.UndoCaptions.size(), captions);
+    EXPECT_FALSE(d.Network.Modified);
+}
+
+TEST(AnnotationEdits, AChangeIsUndoneToTheStateBeforeIt)
+{
+    TUndoDocument d;
+    TDiagramArterial &artery = d.artery(1);
+    AddAnnotation(d.Network, artery, Note(10.0f), nullptr);
+    const std::vector<std::uint8_t> before = Stream(d.Network);
+    TDiagramAnnotation changed = Note(15.0f);
+    changed.RichText = "{\\rtf1 changed}";
+    changed.Transparent = 1;
+    ASSERT_TRUE(EditAnnotation(d.Network, artery, artery.Annotations.size() - 1, changed, &d.List));
+    EXPECT_EQ(artery.Annotations.back(), changed);
+    EXPECT_TRUE(d.Network.Modified);
+    EXPECT_EQ(d.Notices.UndoCaptions.back(), "&Undo Annotation Change");
+    d.List.UndoLast();
+    EXPECT_EQ(artery.Annotations.back(), Note(10.0f));
+    EXPECT_EQ(Stream(d.Network), before);
 }
 
 } // namespace
