@@ -1,5 +1,6 @@
 #include "MainMDI.h"
 
+#include "ClipboardCommands.h"
 #include "Diagram.h"
 #include "DiagramWindows.h"
 #include "EditCommands.h"
@@ -26,8 +27,6 @@ namespace korva {
 namespace {
 
 const QString kPlacementName = QStringLiteral("MainWindow");
-
-constexpr const char *kSaveChangesText = "Save changes to diagram file?";
 
 } // namespace
 
@@ -79,11 +78,13 @@ void TKORVAMainMDI::buildCommands()
     m_fileCommands = new TFileCommands(*this);
     m_editCommands = new TEditCommands(*this);
     m_viewCommands = new TViewCommands(*this);
+    m_clipboardCommands = new TClipboardCommands(*this);
 
     QToolBar *toolBar = addToolBar(QStringLiteral("Tool Bar"));
     toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_fileCommands->addTo(menuBar(), toolBar);
     m_editCommands->addTo(menuBar(), toolBar);
+    m_clipboardCommands->addTo(menuBar(), toolBar);
     m_viewCommands->addTo(menuBar(), toolBar);
 
     toolBar->setVisible(m_prefs.Desktop.ShowToolbar);
@@ -127,18 +128,15 @@ void TKORVAMainMDI::resetDocumentFileName()
 bool TKORVAMainMDI::isDocumentEmpty() const
 {
     const auto &arteries = m_network.arteries();
-    return arteries.empty() || (arteries.size() == 1 && arteries.front()->intersections().empty());
+    // A study's trip logs are kept even before the artery has intersections.
+    return m_network.TripLogs.empty()
+        && (arteries.empty()
+            || (arteries.size() == 1 && arteries.front()->intersections().empty()));
 }
 
 bool TKORVAMainMDI::CanCloseDocument()
 {
-    if (isDocumentEmpty() || !m_network.Modified)
-        return true;
-    const TAnswer answer = prompter().ask(TMessageKind::Confirmation, kSaveChangesText,
-                                          BtnYes | BtnNo | BtnCancel | BtnHelp);
-    if (answer == TAnswer::Yes)
-        return m_fileCommands->Save();
-    return answer == TAnswer::No;
+    return m_fileCommands->CanCloseDocument();
 }
 
 void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
@@ -182,6 +180,7 @@ void TKORVAMainMDI::RefreshCommandState()
     const bool net = !m_network.arteries().empty();
     m_fileCommands->refreshState(net, isDocumentEmpty());
     m_viewCommands->refreshState(net);
+    m_clipboardCommands->refreshState();
 }
 
 void TKORVAMainMDI::showEvent(QShowEvent *event)

@@ -17,6 +17,7 @@ class QMdiSubWindow;
 
 namespace korva {
 
+class TClipboardCommands;
 class TDiagramForm;
 class TDiagramWindows;
 class TEditCommands;
@@ -45,6 +46,7 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     TFileCommands &fileCommands() { return *m_fileCommands; }
     TEditCommands &editCommands() { return *m_editCommands; }
+    TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
 
@@ -66,7 +68,7 @@ public:
     void resetDocumentFileName();
     QString captionBase() const { return m_captionBase; }
 
-    // No artery, or one without intersections.
+    // No artery, or one without intersections, and no trip logs.
     bool isDocumentEmpty() const;
     // Asks to save a changed document; false keeps it open.
     bool CanCloseDocument();
@@ -102,6 +104,7 @@ private:
     QPointer<TDiagramForm> m_activeDiagram;
     TFileCommands *m_fileCommands = nullptr;
     TEditCommands *m_editCommands = nullptr;
+    TClipboardCommands *m_clipboardCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
 
     std::unique_ptr<TPrompter> m_messagePrompter;

@@ -3,6 +3,7 @@
 #include "Diagram.h"
 #include "DiagramWindows.h"
 #include "MainMDI.h"
+#include "NetworkDlg.h"
 #include "Options.h"
 #include "model/Enums.h"
 
@@ -41,6 +42,12 @@ TViewCommands::TViewCommands(TKORVAMainMDI &main)
     ViewOptions = new QAction(QStringLiteral("&Preferences..."), this);
     ViewOptions->setObjectName(QStringLiteral("ViewOptions"));
     connect(ViewOptions, &QAction::triggered, this, &TViewCommands::ViewOptionsExecute);
+
+    ViewNetworkParameters = new QAction(QStringLiteral("&Network..."), this);
+    ViewNetworkParameters->setObjectName(QStringLiteral("ViewNetworkParameters"));
+    ViewNetworkParameters->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(ViewNetworkParameters, &QAction::triggered, this,
+            &TViewCommands::ViewNetworkParametersExecute);
 }
 
 void TViewCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
@@ -50,6 +57,7 @@ void TViewCommands::addTo(QMenuBar *menuBar, QToolBar *toolBar)
     view->addAction(ViewZoomIn);
     view->addAction(ViewZoomOut);
     view->addSeparator();
+    view->addAction(ViewNetworkParameters);
     view->addAction(ViewOptions);
 
     toolBar->addSeparator();
@@ -61,6 +69,7 @@ void TViewCommands::refreshState(bool net)
     ScaleBox->setEnabled(net);
     ViewZoomIn->setEnabled(net);
     ViewZoomOut->setEnabled(net);
+    ViewNetworkParameters->setEnabled(net);
 }
 
 void TViewCommands::showZoomOf(const TDiagramForm *form)
@@ -81,6 +90,11 @@ void TViewCommands::StepZoom(int direction)
         return;
     form->StepZoom(direction);
     showZoomOf(form);
+}
+
+void TViewCommands::ViewNetworkParametersExecute()
+{
+    RunNetworkDialog(m_main);
 }
 
 void TViewCommands::ViewOptionsExecute()

@@ -28,9 +28,11 @@ public:
     void showZoomOf(const TDiagramForm *form);
 
     void ViewOptionsExecute();
+    void ViewNetworkParametersExecute();
 
     QComboBox *ScaleBox = nullptr;
     QAction *ViewOptions = nullptr;
+    QAction *ViewNetworkParameters = nullptr;
     // One step along the zoom list for the active diagram window.
     QAction *ViewZoomIn = nullptr;
     QAction *ViewZoomOut = nullptr;
