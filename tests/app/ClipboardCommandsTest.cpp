@@ -152,6 +152,22 @@ TEST_F(ClipboardTest, CutDiagramTakesTheArteryAwayUndoably)
     EXPECT_EQ(ArteryCount(network), 3);
 }
 
+TEST_F(ClipboardTest, CuttingTheOnlyDiagramClosesTheDocument)
+{
+    choose("&File", "&Close");
+    open(example("Main Street.Dgm"));
+    window->document().Modified = true;
+    prompter.Answers.push_back(TAnswer::No);
+
+    trigger("EditCutDiagram");
+
+    ASSERT_EQ(prompter.Asked.size(), 1u);
+    EXPECT_EQ(prompter.Asked[0].Text, "Save changes to diagram file?");
+    EXPECT_TRUE(window->document().arteries().empty());
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_TRUE(IsWholeDiagramBlock(ClipboardBlock(DiagramMimeType), TPreferences()));
+}
+
 TEST_F(ClipboardTest, CutIntersectionDeletesItOrIsRefusedOnAShortArtery)
 {
     select(1);
