@@ -42,11 +42,7 @@ protected:
         QGuiApplication::clipboard()->clear();
         TNetwork network;
         FillUndoNetwork(network);
-        TDiagramArterial &first = *ArteryByNumber(network, 1);
-        first.DiagramParms.HScale = 100.0f;
-        for (const auto &x : first.intersections())
-            x->Distance = 250.0f;
-        first.intersections().front()->Distance = 50.0f;
+        SpreadIntersections(*ArteryByNumber(network, 1));
         writeFile(QStringLiteral("Three.Dgm"), StreamBytes(network, 13));
         show();
         open(path(QStringLiteral("Three.Dgm")));
