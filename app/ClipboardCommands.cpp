@@ -8,6 +8,7 @@
 #include "MainMDI.h"
 #include "edit/UndoList.h"
 #include "files/ClipboardBlocks.h"
+#include "files/Template.h"
 #include "model/ArteryLists.h"
 #include "timing/Bands.h"
 #include "views/DiagramStyle.h"
@@ -43,6 +44,9 @@ bool Offers(const QMimeData *data, const char *format)
     return data && data->hasFormat(QString::fromLatin1(format));
 }
 
+// The help topic of templates.
+constexpr int TemplateHelpTopic = 121;
+
 QClipboard &Clipboard()
 {
     return *QGuiApplication::clipboard();
@@ -58,7 +62,6 @@ TClipboardCommands::TClipboardCommands(TKORVAMainMDI &main)
     EditCutIntersection = makeAction("EditCutIntersection", QStringLiteral("&Intersection"));
     EditCopyDiagram = makeAction("EditCopyDiagram", QStringLiteral("&Diagram"));
     EditCopyIntersection = makeAction("EditCopyIntersection", QStringLiteral("&Intersection"));
-    // Templates come with their own files; until then the command waits.
     EditCopyTemplate = makeAction("EditCopyTemplate", QStringLiteral("&Template"));
     EditPaste = makeAction("EditPaste", QStringLiteral("&Paste"));
     EditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -71,6 +74,8 @@ TClipboardCommands::TClipboardCommands(TKORVAMainMDI &main)
             &TClipboardCommands::EditCutIntersectionExecute);
     connect(EditCopyIntersection, &QAction::triggered, this,
             &TClipboardCommands::EditCopyIntersectionExecute);
+    connect(EditCopyTemplate, &QAction::triggered, this,
+            &TClipboardCommands::EditCopyTemplateExecute);
     connect(EditPaste, &QAction::triggered, this, &TClipboardCommands::EditPasteExecute);
 
     connect(&Clipboard(), &QClipboard::dataChanged, this, &TClipboardCommands::refreshState);
@@ -116,7 +121,7 @@ void TClipboardCommands::refreshState()
     EditCopyDiagram->setEnabled(net);
     EditCutIntersection->setEnabled(selected);
     EditCopyIntersection->setEnabled(selected);
-    EditCopyTemplate->setEnabled(false);
+    EditCopyTemplate->setEnabled(net);
 
     const QMimeData *data = Clipboard().mimeData();
     EditPaste->setEnabled((data && data->hasText()) || Offers(data, DiagramMimeType)
@@ -124,9 +129,9 @@ void TClipboardCommands::refreshState()
                           || (selected && Offers(data, IntersectionMimeType)));
 }
 
-void TClipboardCommands::refuse(const char *text)
+void TClipboardCommands::refuse(const char *text, int helpTopic)
 {
-    m_main.prompter().ask(TMessageKind::Error, text, BtnOk | BtnHelp);
+    m_main.prompter().ask(TMessageKind::Error, text, BtnOk | BtnHelp, helpTopic);
 }
 
 bool TClipboardCommands::EditCopyDiagramExecute()
@@ -203,6 +208,20 @@ bool TClipboardCommands::EditCutIntersectionExecute()
     return true;
 }
 
+bool TClipboardCommands::EditCopyTemplateExecute()
+{
+    TDiagramForm *form = CurrentArteryForm(m_main, true);
+    if (!form) {
+        refuse(NoArteryForTemplateText, TemplateHelpTopic);
+        return false;
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromLatin1(TemplateMimeType),
+                  Bytes(WrapClipboardBlock(WriteTemplate(form->artery().DiagramParms))));
+    Clipboard().setMimeData(data.release());
+    return true;
+}
+
 bool TClipboardCommands::EditPasteExecute()
 {
     const QMimeData *data = Clipboard().mimeData();
@@ -210,6 +229,8 @@ bool TClipboardCommands::EditPasteExecute()
         return false;
     if (Offers(data, DiagramMimeType))
         return pasteDiagram(*data);
+    if (Offers(data, TemplateMimeType))
+        return pasteTemplate(*data);
     if (Offers(data, IntersectionMimeType))
         return pasteIntersection(*data);
     return false;
@@ -228,6 +249,29 @@ bool TClipboardCommands::pasteDiagram(const QMimeData &data)
         form->Repaint();
     m_main.diagramWindows().syncWithNetwork();
     m_main.ActiveWindowChanged(m_main.mdiArea()->activeSubWindow());
+    return true;
+}
+
+bool TClipboardCommands::pasteTemplate(const QMimeData &data)
+{
+    TNetwork &network = m_main.document();
+    if (network.arteries().empty())
+        return false;
+    const auto payload = UnwrapClipboardBlock(Block(data, TemplateMimeType));
+    if (!payload)
+        return false;
+    const std::optional<TDiagramTemplate> form = ReadTemplate(*payload, m_main.prompter());
+    if (!form)
+        return false;
+    // The current artery takes it, or else the first.
+    TDiagramForm *current = CurrentArteryForm(m_main, true);
+    TDiagramArterial &artery = current ? current->artery() : *network.arteries().front();
+    ApplyTemplate(network, &artery, *form, m_main.preferences(), TextWidthInches);
+    // A new size or scale (the synchronised ones too) lays the windows out again.
+    TDocumentObserver &windows = *m_main.undoList().context().Observer;
+    for (const auto &each : network.arteries())
+        windows.ArteryChanged(*each, true);
+    m_main.RefreshCommandState();
     return true;
 }
 

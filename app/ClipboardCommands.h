@@ -25,6 +25,8 @@ inline constexpr const char *NoArteryToCopyText =
     "No artery/diagram selected.\r\nCannot copy artery/diagram to clipboard.";
 inline constexpr const char *NoIntersectionToCopyText =
     "No intersection selected.\r\nCannot copy intersection to clipboard.";
+inline constexpr const char *NoArteryForTemplateText =
+    "No artery/diagram selected.\r\nCannot copy diagram template to clipboard.";
 
 class TClipboardCommands : public QObject
 {
@@ -41,6 +43,7 @@ public:
     bool EditCutDiagramExecute();
     bool EditCopyIntersectionExecute();
     bool EditCutIntersectionExecute();
+    bool EditCopyTemplateExecute();
     bool EditPasteExecute();
 
     QAction *EditCutDiagram = nullptr;
@@ -53,8 +56,9 @@ public:
 private:
     QAction *makeAction(const char *name, const QString &caption);
     bool pasteDiagram(const QMimeData &data);
+    bool pasteTemplate(const QMimeData &data);
     bool pasteIntersection(const QMimeData &data);
-    void refuse(const char *text);
+    void refuse(const char *text, int helpTopic = 0);
 
     TKORVAMainMDI &m_main;
 };

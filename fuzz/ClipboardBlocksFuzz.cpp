@@ -1,11 +1,13 @@
 // The clipboard blocks on damaged bytes: a block is pasted into a small
-// document both as a diagram and as an intersection; a refused block leaves
-// the document as it was, and a pasted diagram copies back to a whole block.
+// document as a diagram, as an intersection and as a template; a refused
+// block leaves the document as it was, and what was pasted copies back to a
+// whole block.
 
 #include "FuzzPrompter.h"
 #include "files/ClipboardBlocks.h"
 #include "files/DiagramStream.h"
 #include "files/FileKind.h"
+#include "files/Template.h"
 #include "support/SampleNetwork.h"
 
 #include <cstdio>
@@ -57,5 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fail("a refused intersection block changed the document");
     if (pasted && !IsWholeIntersectionBlock(IntersectionClipboardBlock(*pasted)))
         Fail("a pasted intersection does not copy back to a whole block");
+
+    const auto payload = UnwrapClipboardBlock(block);
+    const std::optional<TDiagramTemplate> form =
+        payload ? ReadTemplate(*payload, prompter) : std::nullopt;
+    if (form) {
+        TDiagramArterial &first = *target.arteries().front();
+        ApplyTemplate(target, &first, *form, prefs);
+        if (!ReadTemplate(WriteTemplate(first.DiagramParms), prompter))
+            Fail("a pasted template does not copy back to a whole template");
+    }
     return 0;
 }

@@ -1,10 +1,12 @@
 // Writes the generated seeds of the fuzz targets into a folder: the sample
 // network in every version (diagram/), each preference record at its
 // defaults after its selector byte (prefs/), placement texts (placement/)
-// and the clipboard blocks of its first artery and intersection (clipboard/).
+// and the clipboard blocks of its first artery, intersection and template
+// (clipboard/).
 
 #include "files/ClipboardBlocks.h"
 #include "files/DiagramStream.h"
+#include "files/Template.h"
 #include "files/FileKind.h"
 #include "model/PreferenceRecords.h"
 #include "support/SampleNetwork.h"
@@ -57,6 +59,8 @@ int main(int argc, char **argv)
     WriteBytes(root / "clipboard" / "diagram", DiagramClipboardBlock(sample, first));
     WriteBytes(root / "clipboard" / "intersection",
                IntersectionClipboardBlock(*first.intersections().front()));
+    WriteBytes(root / "clipboard" / "template",
+               WrapClipboardBlock(WriteTemplate(first.DiagramParms)));
 
     const TPreferences prefs;
     WriteBytes(root / "prefs" / "units", Selected(0, EncodeUnits(prefs.Units)));

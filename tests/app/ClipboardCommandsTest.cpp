@@ -7,6 +7,7 @@
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
 #include "files/ClipboardBlocks.h"
+#include "files/Template.h"
 #include "views/DiagramPointer.h"
 
 #include <QApplication>
@@ -188,6 +189,33 @@ TEST_F(ClipboardTest, CutIntersectionDeletesItOrIsRefusedOnAShortArtery)
               IntersectionClipboardBlock(At(window->document(), 1, 2)));
 }
 
+TEST_F(ClipboardTest, ATemplateCopiedFromOneDiagramIsPastedIntoTheCurrentOne)
+{
+    TNetwork &network = window->document();
+    ArteryByNumber(network, 1)->DiagramParms.Fonts[0] = {"Courier New", 16, 1};
+    ArteryByNumber(network, 1)->DiagramParms.LeftMargin = 0.25f;
+    trigger("EditCopyTemplate");
+    const std::vector<std::uint8_t> block = ClipboardBlock(TemplateMimeType);
+    ASSERT_EQ(block.size(), 173u);
+    EXPECT_EQ(*UnwrapClipboardBlock(block), WriteTemplate(ArteryByNumber(network, 1)->DiagramParms));
+
+    window->mdiArea()->setActiveSubWindow(children()[2]);
+    ProcessEvents();
+    trigger("EditPaste");
+
+    const DiagramParmRecord &third = ArteryByNumber(network, 3)->DiagramParms;
+    EXPECT_EQ(third.Fonts[0], (DiagramFont {"Courier New", 16, 1}));
+    EXPECT_EQ(third.LeftMargin, 0.25f);
+    EXPECT_NE(ArteryByNumber(network, 2)->DiagramParms.Fonts[0], third.Fonts[0]);
+    EXPECT_TRUE(network.Modified);
+
+    // Something else in the template's format is refused with a warning.
+    PutOnClipboard(TemplateMimeType, IntersectionClipboardBlock(At(network, 1, 1)));
+    trigger("EditPaste");
+    ASSERT_EQ(prompter.Asked.size(), 1u);
+    EXPECT_EQ(prompter.Asked[0].Text, "Not a template file. Template not applied.");
+}
+
 TEST_F(ClipboardTest, CopiesWithoutWhatTheyCopyAreRefused)
 {
     // No intersection selected.
@@ -195,12 +223,15 @@ TEST_F(ClipboardTest, CopiesWithoutWhatTheyCopyAreRefused)
     // No artery at all.
     choose("&File", "&Close");
     window->clipboardCommands().EditCopyDiagramExecute();
+    window->clipboardCommands().EditCopyTemplateExecute();
 
-    ASSERT_EQ(prompter.Asked.size(), 2u);
+    ASSERT_EQ(prompter.Asked.size(), 3u);
     EXPECT_EQ(prompter.Asked[0].Text,
               "No intersection selected.\r\nCannot copy intersection to clipboard.");
     EXPECT_EQ(prompter.Asked[1].Text,
               "No artery/diagram selected.\r\nCannot copy artery/diagram to clipboard.");
+    EXPECT_EQ(prompter.Asked[2].Text,
+              "No artery/diagram selected.\r\nCannot copy diagram template to clipboard.");
     for (const TAsked &asked : prompter.Asked) {
         EXPECT_EQ(asked.Kind, TMessageKind::Error);
         EXPECT_EQ(asked.Buttons, BtnOk | BtnHelp);
@@ -243,7 +274,6 @@ TEST_F(ClipboardTest, PasteFollowsTheClipboard)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(paste->isEnabled());
-    EXPECT_FALSE(action("EditCopyTemplate")->isEnabled());
 }
 
 } // namespace
