@@ -239,9 +239,9 @@ bool TClipboardCommands::EditPasteExecute()
 bool TClipboardCommands::pasteDiagram(const QMimeData &data)
 {
     TNetwork &network = m_main.document();
-    const std::optional<int> first = PasteDiagramBlock(
-        Block(data, DiagramMimeType), network, m_main.prompter(), m_main.preferences(),
-        &m_main.undoList());
+    const std::optional<int> first =
+        PasteDiagramBlock(Block(data, DiagramMimeType), network, m_main.prompter(),
+                          m_main.preferences(), &m_main.undoList());
     if (!first)
         return false;
     // A cycle taken from the pasted diagram rescales the others.
@@ -283,8 +283,8 @@ bool TClipboardCommands::pasteIntersection(const QMimeData &data)
     if (form)
         form->Repaint();
     IntersectionLink *pasted = PasteIntersectionBlock(
-        Block(data, IntersectionMimeType), m_main.document(), artery, after,
-        m_main.preferences(), m_main.prompter(), &m_main.undoList(), TextWidthInches);
+        Block(data, IntersectionMimeType), m_main.document(), artery, after, m_main.preferences(),
+        m_main.prompter(), &m_main.undoList(), TextWidthInches);
     if (!pasted)
         return false;
     form->RecomputePageStarts();

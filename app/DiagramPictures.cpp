@@ -36,9 +36,9 @@ QByteArray DiagramPicture(TDiagramForm &form, const TNetwork &network, const TPr
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const QString error = WriteDiagramSvg(buffer, PictureTarget(form), form.artery(), network, prefs,
-                                          QString::fromLatin1(PictureTitle),
-                                          QString::fromLatin1(PictureDescription));
+    const QString error =
+        WriteDiagramSvg(buffer, PictureTarget(form), form.artery(), network, prefs,
+                        QString::fromLatin1(PictureTitle), QString::fromLatin1(PictureDescription));
     return error.isEmpty() ? buffer.data() : QByteArray();
 }
 
@@ -56,9 +56,10 @@ QString SaveDiagramPicture(const QString &path, TDiagramForm &form, const TNetwo
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    return Written(file, WriteDiagramSvg(file, PictureTarget(form), form.artery(), network, prefs,
-                                         QString::fromLatin1(PictureTitle),
-                                         QString::fromLatin1(PictureDescription)));
+    return Written(file,
+                   WriteDiagramSvg(file, PictureTarget(form), form.artery(), network, prefs,
+                                   QString::fromLatin1(PictureTitle),
+                                   QString::fromLatin1(PictureDescription)));
 }
 
 QString SaveDiagramBitmap(const QString &path, TDiagramForm &form, const TNetwork &network,
@@ -70,8 +71,9 @@ QString SaveDiagramBitmap(const QString &path, TDiagramForm &form, const TNetwor
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    return Written(file, image.save(&file, "PNG") ? QString()
-                                                  : QStringLiteral("the PNG could not be written"));
+    return Written(file,
+                   image.save(&file, "PNG") ? QString()
+                                            : QStringLiteral("the PNG could not be written"));
 }
 
 } // namespace korva

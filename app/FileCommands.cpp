@@ -92,8 +92,7 @@ TFileCommands::TFileCommands(TKORVAMainMDI &main)
     connect(FileClose, &QAction::triggered, this, &TFileCommands::FileCloseExecute);
     connect(FilePrintSetup, &QAction::triggered, this, &TFileCommands::FilePrintSetupExecute);
     connect(FileExit, &QAction::triggered, this, &TFileCommands::FileExitExecute);
-    connect(HelpSampleDiagram, &QAction::triggered, this,
-            &TFileCommands::HelpSampleDiagramExecute);
+    connect(HelpSampleDiagram, &QAction::triggered, this, &TFileCommands::HelpSampleDiagramExecute);
     // Queued: the menu item that asked is rebuilt by the opening.
     connect(m_recent, &TRecentFiles::openRequested, this, &TFileCommands::OpenFile,
             Qt::QueuedConnection);

@@ -57,12 +57,10 @@ QString WithSuffix(const QString &path, const TSaveKind &kind)
     const QString wanted = QString::fromLatin1(kind.Suffix);
     if (suffix.compare(wanted, Qt::CaseInsensitive) == 0)
         return path;
-    const bool another = std::any_of(std::begin(kSaveKinds), std::end(kSaveKinds),
-                                     [&suffix](const TSaveKind &other) {
-                                         return suffix.compare(QString::fromLatin1(other.Suffix),
-                                                               Qt::CaseInsensitive)
-                                             == 0;
-                                     });
+    const bool another = std::any_of(
+        std::begin(kSaveKinds), std::end(kSaveKinds), [&suffix](const TSaveKind &other) {
+            return suffix.compare(QString::fromLatin1(other.Suffix), Qt::CaseInsensitive) == 0;
+        });
     if (!suffix.isEmpty() && !another)
         return path;
     const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);

@@ -50,7 +50,8 @@ TNetworkDlg::TNetworkDlg(const TNetworkSettings &settings, TSettingsStore &store
     m_baseline = new QComboBox(this);
     m_baseline->setObjectName(QStringLiteral("SatFlowBase"));
     m_baseline->addItems(kBaselines);
-    m_baseline->setCurrentIndex(settings.SatFlowBase < kBaselines.size() ? settings.SatFlowBase : 0);
+    m_baseline->setCurrentIndex(settings.SatFlowBase < kBaselines.size() ? settings.SatFlowBase
+                                                                         : 0);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Cycle Length (seconds)"), m_cycle);
@@ -89,8 +90,7 @@ bool ApplyNetworkSettings(TKORVAMainMDI &main, const TNetworkSettings &settings)
     if (!(settings.CycleLength >= MinNetworkCycle && settings.CycleLength <= MaxNetworkCycle))
         return false;
     TNetwork &network = main.document();
-    ChangeNetworkSettings(network, settings, main.prompter(), main.preferences(),
-                          &main.undoList());
+    ChangeNetworkSettings(network, settings, main.prompter(), main.preferences(), &main.undoList());
     ComputeAllBands(network, main.preferences().Layout);
     for (TDiagramForm *form : main.diagramWindows().forms()) {
         form->RecomputePageStarts();

@@ -124,17 +124,15 @@ std::optional<int> PasteDiagramBlock(const std::vector<std::uint8_t> &block, TNe
     return read.FirstArtery;
 }
 
-IntersectionLink *PasteIntersectionBlock(const std::vector<std::uint8_t> &block,
-                                         TNetwork &network, TDiagramArterial *artery,
-                                         const IntersectionLink *after, const TPreferences &prefs,
-                                         TPrompter &prompter, TUndoRecorder *recorder,
-                                         const TTextWidthInches &textWidth)
+IntersectionLink *PasteIntersectionBlock(const std::vector<std::uint8_t> &block, TNetwork &network,
+                                         TDiagramArterial *artery, const IntersectionLink *after,
+                                         const TPreferences &prefs, TPrompter &prompter,
+                                         TUndoRecorder *recorder, const TTextWidthInches &textWidth)
 {
     if (!IsWholeIntersectionBlock(block))
         return nullptr;
-    IntersectionLink *pasted =
-        PasteIntersection(network, artery, after, *UnwrapClipboardBlock(block), prefs, prompter,
-                          textWidth, recorder);
+    IntersectionLink *pasted = PasteIntersection(
+        network, artery, after, *UnwrapClipboardBlock(block), prefs, prompter, textWidth, recorder);
     if (pasted) {
         network.Modified = true;
         ComputeAllBands(network, prefs.Layout);

@@ -55,10 +55,10 @@ std::optional<int> PasteDiagramBlock(const std::vector<std::uint8_t> &block, TNe
 // Inserts the block's intersection after the given one (first when none).
 // Null, with the network unchanged, for a block that is not whole or when
 // no artery is given (after the warning).
-IntersectionLink *PasteIntersectionBlock(const std::vector<std::uint8_t> &block,
-                                         TNetwork &network, TDiagramArterial *artery,
-                                         const IntersectionLink *after, const TPreferences &prefs,
-                                         TPrompter &prompter, TUndoRecorder *recorder,
-                                         const TTextWidthInches &textWidth = ApproximateTextWidthInches);
+IntersectionLink *
+PasteIntersectionBlock(const std::vector<std::uint8_t> &block, TNetwork &network,
+                       TDiagramArterial *artery, const IntersectionLink *after,
+                       const TPreferences &prefs, TPrompter &prompter, TUndoRecorder *recorder,
+                       const TTextWidthInches &textWidth = ApproximateTextWidthInches);
 
 } // namespace korva

@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<int> first = PasteDiagramBlock(block, network, prompter, prefs, nullptr);
     if (!first && Written(network) != before)
         Fail("a refused diagram block changed the document");
-    if (first && !IsWholeDiagramBlock(DiagramClipboardBlock(network, *ArteryByNumber(network, *first)),
-                                      prefs))
+    if (first
+        && !IsWholeDiagramBlock(DiagramClipboardBlock(network, *ArteryByNumber(network, *first)),
+                                prefs))
         Fail("a pasted diagram does not copy back to a whole block");
 
     TNetwork target;

@@ -6,8 +6,8 @@
 
 #include "files/ClipboardBlocks.h"
 #include "files/DiagramStream.h"
-#include "files/Template.h"
 #include "files/FileKind.h"
+#include "files/Template.h"
 #include "model/PreferenceRecords.h"
 #include "support/SampleNetwork.h"
 

@@ -219,9 +219,8 @@ TNetworkSettings NetworkSettingsOf(const TNetwork &network)
             network.Parameters.SyncHScales, network.GPSSync.SatFlowBase};
 }
 
-void ChangeNetworkSettings(TNetwork &network, const TNetworkSettings &settings,
-                           TPrompter &prompter, const TPreferences &prefs,
-                           TUndoRecorder *recorder)
+void ChangeNetworkSettings(TNetwork &network, const TNetworkSettings &settings, TPrompter &prompter,
+                           const TPreferences &prefs, TUndoRecorder *recorder)
 {
     TUndoTarget target;
     target.WithTiming = true;

@@ -36,8 +36,7 @@ TNetworkSettings NetworkSettingsOf(const TNetwork &network);
 // Records one undoable network step, stores the settings and carries the
 // network through the change of cycle length; a new flow baseline
 // recomputes the saturation-flow maxima.
-void ChangeNetworkSettings(TNetwork &network, const TNetworkSettings &settings,
-                           TPrompter &prompter, const TPreferences &prefs,
-                           TUndoRecorder *recorder = nullptr);
+void ChangeNetworkSettings(TNetwork &network, const TNetworkSettings &settings, TPrompter &prompter,
+                           const TPreferences &prefs, TUndoRecorder *recorder = nullptr);
 
 } // namespace korva

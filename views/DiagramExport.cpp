@@ -170,9 +170,9 @@ TDiagramExportResult ExportDiagram(const QString &path, TDiagramFileFormat forma
         result.Error = PaintPng(file, target, artery, network, prefs, result.Geometry);
         break;
     case TDiagramFileFormat::Svg:
-        result.Error =
-            WriteDiagramSvg(file, target, artery, network, prefs,
-                            FromCp1252(artery.ArterialParms.DiagramName), QString(), &result.Geometry);
+        result.Error = WriteDiagramSvg(file, target, artery, network, prefs,
+                                       FromCp1252(artery.ArterialParms.DiagramName), QString(),
+                                       &result.Geometry);
         break;
     case TDiagramFileFormat::Pdf:
         result.Error = PaintPdf(file, target, artery, network, prefs, result.Geometry);

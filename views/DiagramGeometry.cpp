@@ -35,8 +35,8 @@ struct TMargins
     double Top = 0;
 };
 
-// The window and a picture of the diagram alone have none; a printer page centres the diagram when asked to;
-// everything else takes the artery's margins.
+// The window and a picture of the diagram alone have none; a printer page centres the diagram when
+// asked to; everything else takes the artery's margins.
 TMargins MarginsFor(const TPaintTarget &target, const DiagramParmRecord &parms)
 {
     if (target.ApplyZoom || target.NoMargins)

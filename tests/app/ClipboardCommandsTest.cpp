@@ -1,8 +1,9 @@
 // Cut, copy and paste of diagrams and intersections through the private
 // clipboard formats, the refusals, and the state of Paste.
 
-#include "MainWindowTestUtil.h"
 #include "app/ClipboardCommands.h"
+
+#include "MainWindowTestUtil.h"
 #include "app/DiagramWindows.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
@@ -28,8 +29,9 @@ std::vector<std::uint8_t> ClipboardBlock(const char *format)
 void PutOnClipboard(const char *format, const std::vector<std::uint8_t> &block)
 {
     auto *data = new QMimeData;
-    data->setData(format, QByteArray(reinterpret_cast<const char *>(block.data()),
-                                     static_cast<qsizetype>(block.size())));
+    data->setData(format,
+                  QByteArray(reinterpret_cast<const char *>(block.data()),
+                             static_cast<qsizetype>(block.size())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -197,7 +199,8 @@ TEST_F(ClipboardTest, ATemplateCopiedFromOneDiagramIsPastedIntoTheCurrentOne)
     trigger("EditCopyTemplate");
     const std::vector<std::uint8_t> block = ClipboardBlock(TemplateMimeType);
     ASSERT_EQ(block.size(), 173u);
-    EXPECT_EQ(*UnwrapClipboardBlock(block), WriteTemplate(ArteryByNumber(network, 1)->DiagramParms));
+    EXPECT_EQ(*UnwrapClipboardBlock(block),
+              WriteTemplate(ArteryByNumber(network, 1)->DiagramParms));
 
     window->mdiArea()->setActiveSubWindow(children()[2]);
     ProcessEvents();

@@ -171,8 +171,9 @@ TEST_F(FileCommandsTest, MergeAddsTheArteriesWithWindowsAndMarksTheDocumentChang
     ASSERT_EQ(dialogs.OpenRequests.size(), 2u);
     EXPECT_EQ(dialogs.OpenRequests[1].Title, "Merge Diagram File");
     EXPECT_EQ(dialogs.OpenRequests[1].Filters, dialogs.OpenRequests[0].Filters);
-    EXPECT_EQ(childCaptions(), QStringList({"Artery 1", "Artery 2", "Artery 3", "Artery 1",
-                                            "Artery 2", "Artery 3"}));
+    EXPECT_EQ(
+        childCaptions(),
+        QStringList({"Artery 1", "Artery 2", "Artery 3", "Artery 1", "Artery 2", "Artery 3"}));
     // The same cycle: nothing asked, one entry per artery.
     EXPECT_TRUE(prompter.Choices.empty());
     EXPECT_TRUE(window->document().Modified);
@@ -232,8 +233,9 @@ TEST_F(FileCommandsTest, ThreeDroppedFilesOpenTheFirstAndMergeTheOthers)
     drop({example("Main Street.Dgm"), example("Crossing Arteries.Dgm"), threeArteries()});
 
     EXPECT_EQ(window->windowTitle(), "Korvara [Main Street.Dgm]");
-    EXPECT_EQ(childCaptions(), QStringList({"Main Street", "Grand Avenue", "Oak Street",
-                                            "Artery 1", "Artery 2", "Artery 3"}));
+    EXPECT_EQ(childCaptions(),
+              QStringList({"Main Street", "Grand Avenue", "Oak Street", "Artery 1", "Artery 2",
+                           "Artery 3"}));
     EXPECT_TRUE(window->document().Modified);
 }
 
@@ -274,7 +276,8 @@ struct TSaveKindCase
 };
 
 class SaveKindTest : public FileCommandsTest, public ::testing::WithParamInterface<TSaveKindCase>
-{ };
+{
+};
 
 TEST_P(SaveKindTest, WritesWhatItSays)
 {
@@ -309,8 +312,8 @@ TEST_P(SaveKindTest, WritesWhatItSays)
     EXPECT_TRUE(window->document().Modified);
     if (QString(kind.Written).endsWith(".png")) {
         const QImage image(written);
-        EXPECT_EQ(image.size(), QSize(ZoomedPixels(ppi, parms.Width, 150),
-                                      ZoomedPixels(ppi, parms.Height, 150)));
+        EXPECT_EQ(image.size(),
+                  QSize(ZoomedPixels(ppi, parms.Width, 150), ZoomedPixels(ppi, parms.Height, 150)));
         EXPECT_EQ(image.size(), diagram->surface()->diagramSize(150));
     } else {
         QFile file(written);

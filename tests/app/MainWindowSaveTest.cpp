@@ -85,9 +85,8 @@ TEST_F(SaveTest, SaveAsOffersTheDiagramKindsAndWritesTheChosenOne)
     const TFileDialogRequest &request = dialogs.SaveRequests.front();
     EXPECT_EQ(request.Title, "Save Diagram File");
     EXPECT_EQ(request.Filters,
-              QStringList({"Bitmap Files (*.png)", "Diagram Files (*.Dgm)",
-                           "Picture Files (*.svg)", "KORVA 5.0 Diagram Files (*.Dgm)",
-                           "KORVA 4.0 Diagram Files (*.Dgm)"}));
+              QStringList({"Bitmap Files (*.png)", "Diagram Files (*.Dgm)", "Picture Files (*.svg)",
+                           "KORVA 5.0 Diagram Files (*.Dgm)", "KORVA 4.0 Diagram Files (*.Dgm)"}));
     EXPECT_EQ(request.FilterIndex, 1);
     EXPECT_EQ(request.FileName, "Main Street");
     EXPECT_EQ(QDir(request.Folder), QDir(path(".")));

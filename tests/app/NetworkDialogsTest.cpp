@@ -3,8 +3,8 @@
 
 #include "MainWindowTestUtil.h"
 #include "OptionsTestUtil.h"
-#include "app/FileCommands.h"
 #include "app/ChooseDgmDlg.h"
+#include "app/FileCommands.h"
 #include "app/NetworkDlg.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
@@ -38,8 +38,8 @@ protected:
 
     // Runs what opens a modal dialog, handing the dialog to the user's part
     // once it shows.
-    template<class Dialog> void withDialog(const std::function<void()> &open,
-                                           const std::function<void(Dialog &)> &user)
+    template<class Dialog>
+    void withDialog(const std::function<void()> &open, const std::function<void(Dialog &)> &user)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -62,16 +62,17 @@ TEST_F(NetworkDialogs, OkChangesTheNetworkAsOneEntry)
     const std::vector<std::uint8_t> before = StreamBytes(network, 13);
     prompter.Answers.push_back(TAnswer::No); // keep the speeds
 
-    withDialog<TNetworkDlg>([&] { choose("&View", "&Network..."); }, [](TNetworkDlg &dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Network Parameters");
-        auto *cycle = dialog.findChild<QDoubleSpinBox *>("CycleLength");
-        EXPECT_EQ(cycle->value(), 80.0);
-        EXPECT_EQ(cycle->decimals(), 1);
-        cycle->setValue(95.5);
-        dialog.findChild<QCheckBox *>("SyncVScales")->setChecked(true);
-        dialog.findChild<QComboBox *>("SatFlowBase")->setCurrentIndex(2);
-        dialog.accept();
-    });
+    withDialog<TNetworkDlg>([&] { choose("&View", "&Network..."); },
+                            [](TNetworkDlg &dialog) {
+                                EXPECT_EQ(dialog.windowTitle(), "Network Parameters");
+                                auto *cycle = dialog.findChild<QDoubleSpinBox *>("CycleLength");
+                                EXPECT_EQ(cycle->value(), 80.0);
+                                EXPECT_EQ(cycle->decimals(), 1);
+                                cycle->setValue(95.5);
+                                dialog.findChild<QCheckBox *>("SyncVScales")->setChecked(true);
+                                dialog.findChild<QComboBox *>("SatFlowBase")->setCurrentIndex(2);
+                                dialog.accept();
+                            });
 
     EXPECT_EQ(network.Parameters.CycleLength, 95.5f);
     EXPECT_TRUE(network.Parameters.SyncVScales);
@@ -90,10 +91,11 @@ TEST_F(NetworkDialogs, CancelChangesNothing)
     TNetwork &network = window->document();
     const std::vector<std::uint8_t> before = StreamBytes(network, 13);
 
-    withDialog<TNetworkDlg>([&] { choose("&View", "&Network..."); }, [](TNetworkDlg &dialog) {
-        dialog.findChild<QDoubleSpinBox *>("CycleLength")->setValue(120.0);
-        dialog.reject();
-    });
+    withDialog<TNetworkDlg>([&] { choose("&View", "&Network..."); },
+                            [](TNetworkDlg &dialog) {
+                                dialog.findChild<QDoubleSpinBox *>("CycleLength")->setValue(120.0);
+                                dialog.reject();
+                            });
 
     EXPECT_EQ(StreamBytes(network, 13), before);
     EXPECT_TRUE(window->undoList().empty());

@@ -2,8 +2,9 @@
 // an intersection and of a diagram, and damaged blocks that are refused
 // without touching the document.
 
-#include "edit/EditTestNetwork.h"
 #include "files/ClipboardBlocks.h"
+
+#include "edit/EditTestNetwork.h"
 #include "files/DiagramStream.h"
 #include "files/FileKind.h"
 #include "model/ArteryLists.h"
@@ -145,7 +146,8 @@ TEST(ClipboardBlocks, APastedDiagramKeepsOnlyItsOwnLinksAndComesLast)
 {
     TNetwork network = LinkedNetwork();
     const std::vector<std::uint8_t> before = Written(network);
-    const std::vector<std::uint8_t> block = DiagramClipboardBlock(network, *ArteryByNumber(network, 1));
+    const std::vector<std::uint8_t> block =
+        DiagramClipboardBlock(network, *ArteryByNumber(network, 1));
     // Copying leaves the document's links as they were.
     EXPECT_EQ(Written(network), before);
 
@@ -186,22 +188,48 @@ void Cut(std::vector<std::uint8_t> &block, std::size_t bytes)
 }
 
 const std::vector<TDamage> kDamages = {
-    {"empty", [](auto &block) { block.clear(); }},
-    {"only the length", [](auto &block) { Cut(block, block.size() - 4); }},
-    {"length one short", [](auto &block) { SetLength(block, StoredLength(block) - 1); }},
-    {"length one over", [](auto &block) { SetLength(block, StoredLength(block) + 1); }},
-    {"length far over", [](auto &block) { SetLength(block, 0xFFFFFFF0u); }},
-    {"cut by one byte", [](auto &block) { Cut(block, 1); }},
-    {"cut by 60 bytes", [](auto &block) { Cut(block, 60); }},
-    {"a byte more than stored", [](auto &block) { block.push_back(0); }},
-    {"a trailing byte counted", [](auto &block) {
+    {"empty",
+     [](auto &block) {
+         block.clear();
+     }},
+    {"only the length",
+     [](auto &block) {
+         Cut(block, block.size() - 4);
+     }},
+    {"length one short",
+     [](auto &block) {
+         SetLength(block, StoredLength(block) - 1);
+     }},
+    {"length one over",
+     [](auto &block) {
+         SetLength(block, StoredLength(block) + 1);
+     }},
+    {"length far over",
+     [](auto &block) {
+         SetLength(block, 0xFFFFFFF0u);
+     }},
+    {"cut by one byte",
+     [](auto &block) {
+         Cut(block, 1);
+     }},
+    {"cut by 60 bytes",
+     [](auto &block) {
+         Cut(block, 60);
+     }},
+    {"a byte more than stored",
+     [](auto &block) {
+         block.push_back(0);
+     }},
+    {"a trailing byte counted",
+     [](auto &block) {
          block.push_back(7);
          SetLength(block, static_cast<std::uint32_t>(block.size()));
      }},
 };
 
 class DamagedClipboardBlock : public ::testing::TestWithParam<TDamage>
-{ };
+{
+};
 
 TEST_P(DamagedClipboardBlock, IsRefusedAndTheDocumentStaysAsItWas)
 {

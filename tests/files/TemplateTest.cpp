@@ -1,9 +1,10 @@
 // The template bytes of a diagram: their layout, a round trip through
 // another artery, the refusals and what applying recomputes.
 
+#include "files/Template.h"
+
 #include "edit/EditTestNetwork.h"
 #include "files/DiagramStream.h"
-#include "files/Template.h"
 #include "support/ScriptedPrompter.h"
 
 #include <cstring>
