@@ -245,13 +245,21 @@ bool LiesOnOtherArtery(const TNetwork &network, const IntersectionLink &x)
 
 } // namespace
 
+bool DocumentIsEmpty(const TNetwork &network)
+{
+    const auto &arteries = network.arteries();
+    // A study's trip logs are kept even before the artery has intersections.
+    return network.TripLogs.empty()
+        && (arteries.empty()
+            || (arteries.size() == 1 && arteries.front()->intersections().empty()));
+}
+
 void SnapshotDocument(TCommandSnapshot &state, const TNetwork &network,
                       const TDiagramArterial *activeArtery, const IntersectionLink *selected)
 {
     const auto &arteries = network.arteries();
     state.Net = !arteries.empty();
-    state.Empty =
-        arteries.empty() || (arteries.size() == 1 && arteries.front()->intersections().empty());
+    state.Empty = DocumentIsEmpty(network);
     state.Diagram = activeArtery != nullptr;
     state.DiagramIntersection = false;
     state.OnOtherArtery = false;

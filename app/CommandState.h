@@ -92,6 +92,10 @@ struct TCommandFlags
 
 TCommandFlags CommandFlags(const TCommandSnapshot &state);
 
+// No artery, or one without intersections, and no trip logs: nothing a
+// user would miss when it closes.
+bool DocumentIsEmpty(const TNetwork &network);
+
 // The part of the snapshot read from the document and the active diagram's
 // selection: Net, Empty, and the diagram and intersection fields.
 void SnapshotDocument(TCommandSnapshot &state, const TNetwork &network,

@@ -1,19 +1,28 @@
 #include "FileCommands.h"
 
 #include "CommandActions.h"
+#include "Diagram.h"
+#include "DiagramWindows.h"
 #include "FileDialogs.h"
+#include "FilePaths.h"
 #include "MainMDI.h"
 #include "RecentFiles.h"
 #include "edit/UndoList.h"
 #include "files/DiagramFile.h"
+#include "model/Defaults.h"
 #include "model/Text1252.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
@@ -30,41 +39,19 @@ const QStringList kOpenFilters = {
     QStringLiteral("Diagram text files (*.DgT)"),
 };
 
-// The kinds of file "Save As" writes, by the filter chosen.
-struct TSaveKind
-{
-    const char *Filter;
-    int Version;
-};
+constexpr const char *kSaveChangesText = "Save changes to diagram file?";
 
-constexpr TSaveKind kSaveKinds[] = {
-    {"Diagram Files (*.Dgm)", CurrentDiagramVersion},
-    {"KORVA 5.0 Diagram Files (*.Dgm)", 12},
-    {"KORVA 4.0 Diagram Files (*.Dgm)", 11},
-};
-constexpr int kDefaultSaveKind = 0;
-
-QStringList SaveFilters()
+// Local files among dropped data.
+QStringList DroppedFiles(const QMimeData *data)
 {
-    QStringList filters;
-    for (const TSaveKind &kind : kSaveKinds)
-        filters << QString::fromLatin1(kind.Filter);
-    return filters;
-}
-
-std::filesystem::path FilePath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString FromFilePath(const std::filesystem::path &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-QString FolderOf(const QString &path)
-{
-    return QFileInfo(path).absolutePath();
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
 }
 
 // The samples shipped with the program.
@@ -81,25 +68,40 @@ TFileCommands::TFileCommands(TKORVAMainMDI &main)
     , m_recent(new TRecentFiles(main.settings(), this))
 {
     TCommandActions &commands = main.commands();
+    FileNew = commands.action(TCommand::FileNew);
+    FileNew->setIcon(main.style()->standardIcon(QStyle::SP_FileIcon));
     FileOpen = commands.action(TCommand::FileOpen);
     FileOpen->setIcon(main.style()->standardIcon(QStyle::SP_DialogOpenButton));
     FileSave = commands.action(TCommand::FileSave);
     FileSave->setIcon(main.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    FileMerge = commands.action(TCommand::FileMerge);
     FileSaveAs = commands.action(TCommand::FileSaveAs);
+    FileExtract = commands.action(TCommand::FileExtract);
     FileClose = commands.action(TCommand::FileClose);
+    FilePrintSetup = commands.action(TCommand::FilePrintSetup);
     FileExit = commands.action(TCommand::FileExit);
 
+    commands.setHandler(TCommand::FileNew, [this] { FileNewExecute(); });
     commands.setHandler(TCommand::FileOpen, [this] { FileOpenExecute(); });
+    commands.setHandler(TCommand::FileMerge, [this] { FileMergeExecute(); });
     commands.setHandler(TCommand::FileSave, [this] { FileSaveExecute(); });
     commands.setHandler(TCommand::FileSaveAs, [this] { FileSaveAsExecute(); });
+    commands.setHandler(TCommand::FileExtract, [this] { FileExtractExecute(); });
     commands.setHandler(TCommand::FileClose, [this] { FileCloseExecute(); });
+    commands.setHandler(TCommand::FilePrintSetup, [this] { FilePrintSetupExecute(); });
     commands.setHandler(TCommand::FileExit, [this] { FileExitExecute(); });
     // Queued: the menu item that asked is rebuilt by the opening.
     connect(m_recent, &TRecentFiles::openRequested, this, &TFileCommands::OpenFile,
             Qt::QueuedConnection);
 
     setStartFolders();
+
+    // Files dropped anywhere on the main window.
+    main.setAcceptDrops(true);
+    main.installEventFilter(this);
 }
+
+TFileCommands::~TFileCommands() = default;
 
 void TFileCommands::addTo(QToolBar *toolBar)
 {
@@ -191,73 +193,6 @@ bool TFileCommands::OpenFile(const QString &path)
     return true;
 }
 
-void TFileCommands::FileSaveExecute()
-{
-    Save();
-}
-
-bool TFileCommands::Save()
-{
-    if (m_main.isDocumentEmpty())
-        return true;
-    if (m_main.documentFileName() == QLatin1String(UntitledDocumentName))
-        return SaveAs();
-    return writeDocument(m_main.documentFileName(), CurrentDiagramVersion);
-}
-
-void TFileCommands::FileSaveAsExecute()
-{
-    SaveAs();
-}
-
-bool TFileCommands::SaveAs()
-{
-    const QString current = m_main.documentFileName();
-    const bool named = current != QLatin1String(UntitledDocumentName);
-
-    TFileDialogRequest request;
-    request.Title = QStringLiteral("Save Diagram File");
-    request.Filters = SaveFilters();
-    request.FilterIndex = kDefaultSaveKind;
-    request.Folder = named ? FolderOf(current) : m_saveFolder;
-    request.FileName = QFileInfo(current).completeBaseName();
-    request.DefaultSuffix = QStringLiteral("Dgm");
-    const std::optional<TFileDialogAnswer> answer = m_main.fileDialogs().runSaveDialog(request);
-    if (!answer)
-        return false;
-
-    const int kind = answer->FilterIndex >= 0 && answer->FilterIndex < std::ssize(kSaveKinds)
-        ? answer->FilterIndex
-        : kDefaultSaveKind;
-    QString path = QFileInfo(answer->Path).absoluteFilePath();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".Dgm");
-    if (!writeDocument(path, kSaveKinds[kind].Version))
-        return false;
-    m_main.setDocumentFileName(path);
-    rememberFolder(path);
-    return true;
-}
-
-bool TFileCommands::writeDocument(const QString &path, int version)
-{
-    m_main.refreshDocumentFromWindows();
-    // Once saved, the bottom of the undo history no longer matches the file.
-    if (version == CurrentDiagramVersion)
-        m_main.undoList().SetBottomSaved(false);
-    TSaveResult result;
-    try {
-        result = SaveDiagramFile(FilePath(path), m_main.document(), version, m_main.prompter());
-    } catch (const std::exception &error) {
-        result.Error = error.what();
-    }
-    if (!result.Saved && !result.Error.empty())
-        m_main.prompter().ask(TMessageKind::Error, CannotSaveText(FilePath(path), result.Error),
-                              BtnOk | BtnHelp);
-    m_main.RefreshCommandState();
-    return result.Saved;
-}
-
 void TFileCommands::FileCloseExecute()
 {
     if (!m_main.CanCloseDocument())
@@ -269,6 +204,123 @@ void TFileCommands::FileCloseExecute()
 void TFileCommands::FileExitExecute()
 {
     m_main.close();
+}
+
+void TFileCommands::FileNewExecute()
+{
+    if (!CanCloseDocument())
+        return;
+    m_main.clearDocument();
+    NewArtery(m_main.document(), m_main.preferences());
+    m_main.document().Modified = false;
+    m_main.setDocumentFileName(QString::fromLatin1(UntitledDocumentName));
+    afterStructureChange();
+}
+
+void TFileCommands::FileMergeExecute()
+{
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Merge Diagram File");
+    request.Filters = kOpenFilters;
+    request.Folder = m_openFolder;
+    if (const auto answer = m_main.fileDialogs().runOpenDialog(request))
+        MergeFile(answer->Path);
+}
+
+bool TFileCommands::MergeFile(const QString &path)
+{
+    TOpenResult result;
+    try {
+        result = OpenDiagramFile(FilePath(path), TReadMode::Merge, m_main.document(),
+                                 m_main.prompter(), m_main.preferences(), &m_main.undoList());
+    } catch (const std::exception &error) {
+        m_main.prompter().ask(TMessageKind::Error, CannotReadText(FilePath(path), error.what()),
+                              BtnOk | BtnHelp);
+    }
+    // A cycle chosen from the merged file rescales the diagrams already open.
+    for (TDiagramForm *form : m_main.diagramWindows().forms())
+        form->Repaint();
+    afterStructureChange();
+    return result.Opened && result.Stream.ArteriesRead > 0;
+}
+
+void TFileCommands::OpenDroppedFiles(const QStringList &paths)
+{
+    if (paths.isEmpty() || !OpenFile(paths.front()))
+        return;
+    for (qsizetype i = 1; i < paths.size(); ++i)
+        MergeFile(paths[i]);
+}
+
+bool TFileCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_main && event->type() == QEvent::DragEnter) {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        if (!DroppedFiles(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (watched == &m_main && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList files = DroppedFiles(drop->mimeData());
+        if (!files.isEmpty()) {
+            drop->acceptProposedAction();
+            // Once the drop has finished: opening asks questions.
+            QMetaObject::invokeMethod(
+                this, [this, files] { OpenDroppedFiles(files); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TFileCommands::HelpSampleDiagramExecute()
+{
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Open Diagram File");
+    request.Filters = QStringList {kOpenFilters.front()};
+    request.Folder = SamplesFolder();
+    const auto answer = m_main.fileDialogs().runOpenDialog(request);
+    if (!answer)
+        return;
+    // A sample does not become the place the dialogs start from.
+    const QString openFolder = m_openFolder;
+    const QString saveFolder = m_saveFolder;
+    OpenFile(answer->Path);
+    m_openFolder = openFolder;
+    m_saveFolder = saveFolder;
+}
+
+bool TFileCommands::CanCloseDocument()
+{
+    if (m_main.isDocumentEmpty())
+        return true;
+    if (m_main.document().Modified) {
+        const TAnswer answer = m_main.prompter().ask(TMessageKind::Confirmation, kSaveChangesText,
+                                                     BtnYes | BtnNo | BtnCancel | BtnHelp);
+        if (answer == TAnswer::Cancel || (answer == TAnswer::Yes && !Save()))
+            return false;
+    }
+    return !m_closeCheck || m_closeCheck();
+}
+
+QPrinter &TFileCommands::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TFileCommands::FilePrintSetupExecute()
+{
+    QPageSetupDialog dialog(&printer(), &m_main);
+    dialog.exec();
+}
+
+void TFileCommands::afterStructureChange()
+{
+    m_main.diagramWindows().syncWithNetwork();
+    m_main.ActiveWindowChanged(m_main.mdiArea()->activeSubWindow());
 }
 
 } // namespace korva

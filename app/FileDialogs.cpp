@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace korva {
 
@@ -29,6 +30,14 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest &request,
     if (request.FilterIndex >= 0 && request.FilterIndex < request.Filters.size())
         dialog->selectNameFilter(request.Filters[request.FilterIndex]);
     dialog->setDefaultSuffix(request.DefaultSuffix);
+    // A name typed without extension takes that of the kind chosen.
+    QFileDialog *shown = dialog.get();
+    QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown](const QString &filter) {
+        static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+        const QRegularExpressionMatch match = pattern.match(filter);
+        if (match.hasMatch())
+            shown->setDefaultSuffix(match.captured(1));
+    });
     if (!request.FileName.isEmpty())
         dialog->selectFile(QDir(request.Folder).filePath(request.FileName));
     return dialog;

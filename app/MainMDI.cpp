@@ -2,6 +2,7 @@
 
 #include "CommandActions.h"
 #include "AnnotationCommands.h"
+#include "ClipboardCommands.h"
 #include "Diagram.h"
 #include "DiagramPopup.h"
 #include "DiagramWindows.h"
@@ -39,8 +40,6 @@ namespace {
 
 const QString kPlacementName = QStringLiteral("MainWindow");
 
-constexpr const char *kSaveChangesText = "Save changes to diagram file?";
-
 } // namespace
 
 TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *parent)
@@ -68,6 +67,7 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     buildCommands();
     connectWindows();
     m_helpCommands = new THelpCommands(*this);
+    m_helpCommands->setSampleDiagramHandler([this] { m_fileCommands->HelpSampleDiagramExecute(); });
     resize(1024, 720);
     RestoreWindowPlacement(this, *m_store, kPlacementName);
 
@@ -98,6 +98,7 @@ void TKORVAMainMDI::buildCommands()
     m_windowCommands = new TWindowCommands(*this);
     m_popup = new TDiagramPopup(*this);
     new TAnnotationCommands(*this);
+    m_clipboardCommands = new TClipboardCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -181,19 +182,12 @@ void TKORVAMainMDI::resetDocumentFileName()
 
 bool TKORVAMainMDI::isDocumentEmpty() const
 {
-    const auto &arteries = m_network.arteries();
-    return arteries.empty() || (arteries.size() == 1 && arteries.front()->intersections().empty());
+    return DocumentIsEmpty(m_network);
 }
 
 bool TKORVAMainMDI::CanCloseDocument()
 {
-    if (isDocumentEmpty() || !m_network.Modified)
-        return true;
-    const TAnswer answer = prompter().ask(TMessageKind::Confirmation, kSaveChangesText,
-                                          BtnYes | BtnNo | BtnCancel | BtnHelp);
-    if (answer == TAnswer::Yes)
-        return m_fileCommands->Save();
-    return answer == TAnswer::No;
+    return m_fileCommands->CanCloseDocument();
 }
 
 void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
@@ -339,10 +333,10 @@ void TKORVAMainMDI::readClipboard()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     m_clipText = data && data->hasText();
-    m_clipDiagram = data && data->hasFormat(QStringLiteral("application/x-korva-diagram"));
-    m_clipTemplate = data && data->hasFormat(QStringLiteral("application/x-korva-template"));
+    m_clipDiagram = data && data->hasFormat(QLatin1String(DiagramMimeType));
+    m_clipTemplate = data && data->hasFormat(QLatin1String(TemplateMimeType));
     m_clipIntersection =
-        data && data->hasFormat(QStringLiteral("application/x-korva-intersection"));
+        data && data->hasFormat(QLatin1String(IntersectionMimeType));
 }
 
 // Hints on the status bar's panel 1, and only while hints are shown.

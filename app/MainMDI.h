@@ -20,6 +20,7 @@ class QToolBar;
 namespace korva {
 
 class TCommandActions;
+class TClipboardCommands;
 class TDiagramForm;
 class TDiagramPopup;
 class TDiagramWindows;
@@ -59,6 +60,7 @@ public:
     TWindowObserver &windowObserver() { return *m_observer; }
     QToolBar *toolBar() const { return m_toolBar; }
     THelpCommands &helpCommands() { return *m_helpCommands; }
+    TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
 
@@ -80,7 +82,7 @@ public:
     void resetDocumentFileName();
     QString captionBase() const { return m_captionBase; }
 
-    // No artery, or one without intersections.
+    // No artery, or one without intersections, and no trip logs.
     bool isDocumentEmpty() const;
     // Asks to save a changed document; false keeps it open.
     bool CanCloseDocument();
@@ -142,6 +144,7 @@ private:
     TCommandActions *m_commands = nullptr;
     TFileCommands *m_fileCommands = nullptr;
     TEditCommands *m_editCommands = nullptr;
+    TClipboardCommands *m_clipboardCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
     TWindowCommands *m_windowCommands = nullptr;
     TDiagramPopup *m_popup = nullptr;

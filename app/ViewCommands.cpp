@@ -4,6 +4,7 @@
 #include "Diagram.h"
 #include "DiagramWindows.h"
 #include "MainMDI.h"
+#include "NetworkDlg.h"
 #include "Options.h"
 #include "model/Enums.h"
 #include "settings/SettingsStore.h"
@@ -52,6 +53,8 @@ TViewCommands::TViewCommands(TKORVAMainMDI &main)
     commands.setHandler(TCommand::ViewHints, [this] { ViewHintsExecute(); });
     commands.setHandler(TCommand::EditPreviousPageAction, [this] { EditPreviousPageExecute(); });
     commands.setHandler(TCommand::EditNextPageAction, [this] { EditNextPageExecute(); });
+    commands.setHandler(TCommand::ViewNetworkParameters,
+                        [this] { ViewNetworkParametersExecute(); });
 }
 
 void TViewCommands::showZoomOf(const TDiagramForm *form)
@@ -72,6 +75,11 @@ void TViewCommands::StepZoom(int direction)
         return;
     form->StepZoom(direction);
     showZoomOf(form);
+}
+
+void TViewCommands::ViewNetworkParametersExecute()
+{
+    RunNetworkDialog(m_main);
 }
 
 void TViewCommands::ViewOptionsExecute()

@@ -35,6 +35,7 @@ public:
     void ViewHintsExecute();
     void EditPreviousPageExecute();
     void EditNextPageExecute();
+    void ViewNetworkParametersExecute();
 
     QComboBox *ScaleBox = nullptr;
 

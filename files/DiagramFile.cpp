@@ -137,7 +137,7 @@ TOpenResult OpenDiagramFile(const fs::path &path, TReadMode mode, TNetwork &netw
 }
 
 TSaveResult SaveDiagramFile(const fs::path &path, TNetwork &network, int version,
-                            TPrompter &prompter)
+                            TPrompter &prompter, const TDiagramArterial *onlyArtery)
 {
     TSaveResult result;
     if (!IsReadableDiagramVersion(version)) {
@@ -155,12 +155,13 @@ TSaveResult SaveDiagramFile(const fs::path &path, TNetwork &network, int version
     result.BackupPath = backup.BackupPath;
 
     TByteWriter out;
-    WriteDiagramStream(out, network, version);
+    WriteDiagramStream(out, network, version, onlyArtery);
     result.Error = WriteFileReplacing(path, out.bytes());
     if (!result.Error.empty())
         return result;
     result.Saved = true;
-    network.Modified = false;
+    if (!onlyArtery)
+        network.Modified = false;
     return result;
 }
 

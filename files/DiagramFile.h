@@ -34,10 +34,11 @@ struct TSaveResult
     std::filesystem::path BackupPath;
 };
 
-// Makes the backup copy, then writes the whole network in a version 11..13.
-// The file is replaced only when all of it was written.
+// Makes the backup copy, then writes the whole network in a version 11..13
+// (or only one of its arteries, which leaves the document unsaved). The
+// file is replaced only when all of it was written.
 TSaveResult SaveDiagramFile(const std::filesystem::path &path, TNetwork &network, int version,
-                            TPrompter &prompter);
+                            TPrompter &prompter, const TDiagramArterial *onlyArtery = nullptr);
 
 // Reads a whole file; the reason of a failure in error.
 bool ReadWholeFile(const std::filesystem::path &path, std::vector<std::uint8_t> &bytes,

@@ -1,9 +1,13 @@
 // Writes the generated seeds of the fuzz targets into a folder: the sample
 // network in every version (diagram/), each preference record at its
-// defaults after its selector byte (prefs/) and placement texts (placement/).
+// defaults after its selector byte (prefs/), placement texts (placement/)
+// and the clipboard blocks of its first artery, intersection and template
+// (clipboard/).
 
+#include "files/ClipboardBlocks.h"
 #include "files/DiagramStream.h"
 #include "files/FileKind.h"
+#include "files/Template.h"
 #include "model/PreferenceRecords.h"
 #include "support/SampleNetwork.h"
 
@@ -38,7 +42,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char *kind : {"diagram", "prefs", "placement"})
+    for (const char *kind : {"diagram", "prefs", "placement", "clipboard"})
         fs::create_directories(root / kind);
 
     for (int version = 11; version <= CurrentDiagramVersion; ++version) {
@@ -48,6 +52,15 @@ int main(int argc, char **argv)
         WriteDiagramStream(out, network, version);
         WriteBytes(root / "diagram" / ("sample-" + std::to_string(version) + ".Dgm"), out.bytes());
     }
+
+    TNetwork sample;
+    test::FillSampleNetwork(sample);
+    TDiagramArterial &first = *sample.arteries().front();
+    WriteBytes(root / "clipboard" / "diagram", DiagramClipboardBlock(sample, first));
+    WriteBytes(root / "clipboard" / "intersection",
+               IntersectionClipboardBlock(*first.intersections().front()));
+    WriteBytes(root / "clipboard" / "template",
+               WrapClipboardBlock(WriteTemplate(first.DiagramParms)));
 
     const TPreferences prefs;
     WriteBytes(root / "prefs" / "units", Selected(0, EncodeUnits(prefs.Units)));

@@ -3,6 +3,7 @@
 #include "model/LinkRings.h"
 #include "model/Scales.h"
 #include "timing/Bands.h"
+#include "timing/Capacity.h"
 #include "timing/Phasing.h"
 #include "timing/TimingChecks.h"
 
@@ -207,11 +208,30 @@ void RemapAdjustedCycles(TNetwork &network, int firstArtery, int lastArtery, dou
 void ChangeCycleLength(TNetwork &network, float newCycle, TPrompter &prompter,
                        const TPreferences &prefs, TUndoRecorder *recorder)
 {
+    TNetworkSettings settings = NetworkSettingsOf(network);
+    settings.CycleLength = newCycle;
+    ChangeNetworkSettings(network, settings, prompter, prefs, recorder);
+}
+
+TNetworkSettings NetworkSettingsOf(const TNetwork &network)
+{
+    return {network.Parameters.CycleLength, network.Parameters.SyncVScales,
+            network.Parameters.SyncHScales, network.GPSSync.SatFlowBase};
+}
+
+void ChangeNetworkSettings(TNetwork &network, const TNetworkSettings &settings, TPrompter &prompter,
+                           const TPreferences &prefs, TUndoRecorder *recorder)
+{
     TUndoTarget target;
     target.WithTiming = true;
     RecordUndo(recorder, TUndoKind::NetworkOperation, std::move(target));
     const float oldCycle = network.Parameters.CycleLength;
+    const std::uint8_t oldBase = network.GPSSync.SatFlowBase;
+    const float newCycle = settings.CycleLength;
     network.Parameters.CycleLength = newCycle;
+    network.Parameters.SyncVScales = settings.SyncVScales;
+    network.Parameters.SyncHScales = settings.SyncHScales;
+    network.GPSSync.SatFlowBase = settings.SatFlowBase;
     if (newCycle != oldCycle && ArteryCount(network) > 0) {
         RescaleForCycle(network, 1, ArteryCount(network), static_cast<double>(oldCycle) / newCycle,
                         prompter, recorder);
@@ -224,6 +244,8 @@ void ChangeCycleLength(TNetwork &network, float newCycle, TPrompter &prompter,
         WarnAboutClearances(network, prefs, prompter);
     }
     SynchroniseScales(network, prefs);
+    if (settings.SatFlowBase != oldBase)
+        RecomputeMaxDownStreamSatFlow(network);
     network.Modified = true;
 }
 

@@ -23,4 +23,20 @@ void RemapAdjustedCycles(TNetwork &network, int firstArtery, int lastArtery, dou
 void ChangeCycleLength(TNetwork &network, float newCycle, TPrompter &prompter,
                        const TPreferences &prefs, TUndoRecorder *recorder = nullptr);
 
+// What the network parameters dialog sets.
+struct TNetworkSettings
+{
+    float CycleLength = 80.0f;
+    bool SyncVScales = false;
+    bool SyncHScales = false;
+    std::uint8_t SatFlowBase = 0;
+};
+TNetworkSettings NetworkSettingsOf(const TNetwork &network);
+
+// Records one undoable network step, stores the settings and carries the
+// network through the change of cycle length; a new flow baseline
+// recomputes the saturation-flow maxima.
+void ChangeNetworkSettings(TNetwork &network, const TNetworkSettings &settings, TPrompter &prompter,
+                           const TPreferences &prefs, TUndoRecorder *recorder = nullptr);
+
 } // namespace korva

@@ -55,35 +55,10 @@ QString PaintPng(QSaveFile &file, const TPaintTarget &target, TDiagramArterial &
     const QSize size = DiagramPixelSize(target, artery);
     if (size.isEmpty())
         return QStringLiteral("the diagram has no size");
-    QImage image(size, QImage::Format_RGB32);
+    const QImage image = PaintDiagramImage(target, size, artery, network, prefs, &geometry);
     if (image.isNull())
         return QStringLiteral("the picture is too large");
-    image.setDotsPerMeterX(qRound(target.PpiX / 0.0254));
-    image.setDotsPerMeterY(qRound(target.PpiY / 0.0254));
-    image.fill(DiagramColor(prefs.Colors, 0));
-    {
-        QPainter painter(&image);
-        geometry = DrawDiagram(painter, target, artery, network, prefs);
-    }
     return image.save(&file, "PNG") ? QString() : QStringLiteral("the PNG could not be written");
-}
-
-QString PaintSvg(QSaveFile &file, const TPaintTarget &target, TDiagramArterial &artery,
-                 const TNetwork &network, const TPreferences &prefs, TDiagramGeometry &geometry)
-{
-    const QSize size = DiagramPixelSize(target, artery);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(qRound(target.PpiX));
-    svg.setTitle(FromCp1252(artery.ArterialParms.DiagramName));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return QStringLiteral("the SVG could not be started");
-    painter.fillRect(QRect(QPoint(0, 0), size), DiagramColor(prefs.Colors, 0));
-    geometry = DrawDiagram(painter, target, artery, network, prefs);
-    return painter.end() ? QString() : QStringLiteral("the SVG could not be finished");
 }
 
 QString PaintPdf(QSaveFile &file, TPaintTarget target, TDiagramArterial &artery,
@@ -125,6 +100,50 @@ std::optional<TDiagramFileFormat> DiagramFileFormatOf(const QString &path)
     return std::nullopt;
 }
 
+QImage PaintDiagramImage(const TPaintTarget &target, QSize size, TDiagramArterial &artery,
+                         const TNetwork &network, const TPreferences &prefs,
+                         TDiagramGeometry *geometry)
+{
+    if (size.isEmpty())
+        return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.setDotsPerMeterX(qRound(target.PpiX / 0.0254));
+    image.setDotsPerMeterY(qRound(target.PpiY / 0.0254));
+    image.fill(DiagramColor(prefs.Colors, 0));
+    TDiagramGeometry painted;
+    {
+        QPainter painter(&image);
+        painted = DrawDiagram(painter, target, artery, network, prefs);
+    }
+    if (geometry)
+        *geometry = painted;
+    return image;
+}
+
+QString WriteDiagramSvg(QIODevice &device, const TPaintTarget &target, TDiagramArterial &artery,
+                        const TNetwork &network, const TPreferences &prefs, const QString &title,
+                        const QString &description, TDiagramGeometry *geometry)
+{
+    const QSize size = DiagramPixelSize(target, artery);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&device);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(qRound(target.PpiX));
+    svg.setTitle(title);
+    svg.setDescription(description);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return QStringLiteral("the SVG could not be started");
+    painter.fillRect(QRect(QPoint(0, 0), size), DiagramColor(prefs.Colors, 0));
+    const TDiagramGeometry painted = DrawDiagram(painter, target, artery, network, prefs);
+    if (geometry)
+        *geometry = painted;
+    return painter.end() ? QString() : QStringLiteral("the SVG could not be finished");
+}
+
 QSizeF PdfPageInches(const TDiagramArterial &artery, const TPreferences &prefs)
 {
     const DiagramParmRecord &parms = artery.DiagramParms;
@@ -151,7 +170,9 @@ TDiagramExportResult ExportDiagram(const QString &path, TDiagramFileFormat forma
         result.Error = PaintPng(file, target, artery, network, prefs, result.Geometry);
         break;
     case TDiagramFileFormat::Svg:
-        result.Error = PaintSvg(file, target, artery, network, prefs, result.Geometry);
+        result.Error = WriteDiagramSvg(file, target, artery, network, prefs,
+                                       FromCp1252(artery.ArterialParms.DiagramName), QString(),
+                                       &result.Geometry);
         break;
     case TDiagramFileFormat::Pdf:
         result.Error = PaintPdf(file, target, artery, network, prefs, result.Geometry);

@@ -5,10 +5,14 @@
 // at all.
 
 #include "views/DiagramGeometry.h"
+#include "views/PaintTarget.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <optional>
+
+class QIODevice;
 
 namespace korva {
 
@@ -42,6 +46,18 @@ struct TDiagramExportResult
 TDiagramExportResult ExportDiagram(const QString &path, TDiagramFileFormat format,
                                    const TDiagramExportOptions &options, TDiagramArterial &artery,
                                    const TNetwork &network, const TPreferences &prefs);
+
+// The diagram painted for a target on an image of the given size, filled
+// with the background colour first. A null image when it cannot be made.
+QImage PaintDiagramImage(const TPaintTarget &target, QSize size, TDiagramArterial &artery,
+                         const TNetwork &network, const TPreferences &prefs,
+                         TDiagramGeometry *geometry = nullptr);
+
+// The diagram as an SVG picture of the target's size, with a title and a
+// description. The reason of a failure, empty on success.
+QString WriteDiagramSvg(QIODevice &device, const TPaintTarget &target, TDiagramArterial &artery,
+                        const TNetwork &network, const TPreferences &prefs, const QString &title,
+                        const QString &description, TDiagramGeometry *geometry = nullptr);
 
 // The page a PDF of the artery is printed on, inches.
 QSizeF PdfPageInches(const TDiagramArterial &artery, const TPreferences &prefs);

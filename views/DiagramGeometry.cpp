@@ -35,11 +35,11 @@ struct TMargins
     double Top = 0;
 };
 
-// The window has none; a printer page centres the diagram when asked to;
-// everything else takes the artery's margins.
+// The window and a picture of the diagram alone have none; a printer page centres the diagram when
+// asked to; everything else takes the artery's margins.
 TMargins MarginsFor(const TPaintTarget &target, const DiagramParmRecord &parms)
 {
-    if (target.ApplyZoom)
+    if (target.ApplyZoom || target.NoMargins)
         return {};
     if (parms.CenterDiagramOnPage && !target.PageInches.isEmpty())
         return {std::max(0.0, (target.PageInches.width() - parms.Width) / 2.0),

@@ -18,6 +18,8 @@ struct TPaintTarget
     int ZoomPercent = 100;
     // A picture (SVG) recorder: never zoomed.
     bool Picture = false;
+    // The diagram alone, without the artery's margins around it.
+    bool NoMargins = false;
     bool Printer = false;
     // A plotter draws bars as lines instead of filled rectangles.
     bool FillsShapes = true;

@@ -32,12 +32,7 @@ protected:
         MainWindowTest::SetUp();
         TNetwork network;
         FillUndoNetwork(network);
-        // Intersections 2.5 inches apart, far beyond any click tolerance.
-        TDiagramArterial &first = *ArteryByNumber(network, 1);
-        first.DiagramParms.HScale = 100.0f;
-        for (const auto &x : first.intersections())
-            x->Distance = 250.0f;
-        first.intersections().front()->Distance = 50.0f;
+        SpreadIntersections(*ArteryByNumber(network, 1));
         TScriptedPrompter quiet;
         ASSERT_TRUE(LinkIntersections(network, TPreferences {}, quiet, ArteryByNumber(network, 1),
                                       &At(network, 1, 2), ArteryByNumber(network, 2),

@@ -124,10 +124,8 @@ TEST_F(HelpCommandsTest, SearchOpensTheSearchTab)
     EXPECT_EQ(shown(), QStringLiteral("index.html"));
 }
 
-TEST_F(HelpCommandsTest, TheSampleDiagramCommandWaitsForItsHandler)
+TEST_F(HelpCommandsTest, TheSampleDiagramCommandRunsTheHandlerSetLast)
 {
-    EXPECT_FALSE(
-        item(QStringLiteral("&Help"), QStringLiteral("&Sample Diagram File..."))->isEnabled());
     int calls = 0;
     helpCommands().setSampleDiagramHandler([&calls] { ++calls; });
     choose(QStringLiteral("&Help"), QStringLiteral("&Sample Diagram File..."));

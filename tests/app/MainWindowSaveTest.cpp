@@ -77,7 +77,7 @@ TEST_F(SaveTest, SaveAsOffersTheDiagramKindsAndWritesTheChosenOne)
 {
     show();
     open(example("Main Street.Dgm"));
-    dialogs.SaveAnswers.push_back({path("Copy"), 1});
+    dialogs.SaveAnswers.push_back({path("Copy"), 3});
 
     choose("&File", "Save &As...");
 
@@ -85,9 +85,9 @@ TEST_F(SaveTest, SaveAsOffersTheDiagramKindsAndWritesTheChosenOne)
     const TFileDialogRequest &request = dialogs.SaveRequests.front();
     EXPECT_EQ(request.Title, "Save Diagram File");
     EXPECT_EQ(request.Filters,
-              QStringList({"Diagram Files (*.Dgm)", "KORVA 5.0 Diagram Files (*.Dgm)",
-                           "KORVA 4.0 Diagram Files (*.Dgm)"}));
-    EXPECT_EQ(request.FilterIndex, 0);
+              QStringList({"Bitmap Files (*.png)", "Diagram Files (*.Dgm)", "Picture Files (*.svg)",
+                           "KORVA 5.0 Diagram Files (*.Dgm)", "KORVA 4.0 Diagram Files (*.Dgm)"}));
+    EXPECT_EQ(request.FilterIndex, 1);
     EXPECT_EQ(request.FileName, "Main Street");
     EXPECT_EQ(QDir(request.Folder), QDir(path(".")));
     EXPECT_EQ(request.DefaultSuffix, "Dgm");
@@ -120,7 +120,7 @@ TEST_F(SaveTest, AFailedSaveIsReportedAndTheDocumentStaysChanged)
     open(example("Main Street.Dgm"));
     Change(*window);
     const QString unwritable = path("No Such Folder/Main.Dgm");
-    dialogs.SaveAnswers.push_back({unwritable, 0});
+    dialogs.SaveAnswers.push_back({unwritable, 1});
 
     choose("&File", "Save &As...");
 

@@ -168,15 +168,25 @@ protected:
         throw std::runtime_error("no menu " + title.toStdString());
     }
 
+    // An item of the menu, or of one of its submenus.
     QAction *item(const QString &menuTitle, const QString &caption) const
     {
-        QMenu *list = menu(menuTitle);
+        if (QAction *found = itemIn(menu(menuTitle), caption))
+            return found;
+        throw std::runtime_error("no item " + caption.toStdString());
+    }
+
+    static QAction *itemIn(QMenu *list, const QString &caption)
+    {
         emit list->aboutToShow();
         for (QAction *action : list->actions()) {
             if (action->text() == caption)
                 return action;
+            if (action->menu())
+                if (QAction *found = itemIn(action->menu(), caption))
+                    return found;
         }
-        throw std::runtime_error("no item " + caption.toStdString());
+        return nullptr;
     }
 
     // The user chooses a menu item (only an enabled one does anything).

@@ -138,7 +138,7 @@ TEST_F(MainWindowUndo, SavingDecidesWhatTakingBackLeaves)
     prompter.Answers = {TAnswer::No};
     openThreeArteries();
     drag();
-    dialogs.SaveAnswers.push_back({path(QStringLiteral("Older.Dgm")), 1});
+    dialogs.SaveAnswers.push_back({path(QStringLiteral("Older.Dgm")), 3});
     choose(QStringLiteral("&File"), QStringLiteral("Save &As..."));
     ASSERT_FALSE(window->document().Modified);
     choose(QStringLiteral("&Edit"), QStringLiteral("&Undo Network Drag"));

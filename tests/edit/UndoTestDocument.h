@@ -105,6 +105,16 @@ inline void FillUndoNetwork(TNetwork &network)
     network.Modified = false;
 }
 
+// Intersections of an artery 2.5 inches apart on its diagram, far beyond any
+// click tolerance.
+inline void SpreadIntersections(TDiagramArterial &artery)
+{
+    artery.DiagramParms.HScale = 100.0f;
+    for (const auto &x : artery.intersections())
+        x->Distance = 250.0f;
+    artery.intersections().front()->Distance = 50.0f;
+}
+
 // f(intersection) of every intersection, in network order.
 template<class F> auto EachOf(const TNetwork &network, F f)
 {

@@ -693,6 +693,33 @@ TEST_F(CycleChangeTest, ChangeCycleLengthToTheSameCycleChangesNothing)
     EXPECT_FLOAT_EQ(Split(x, 0, MvPedestrian), 20.0f);
 }
 
+// The network dialog's settings: the flags are stored with the cycle, and a
+// new flow baseline brings the saturation-flow maxima up to date.
+TEST_F(CycleChangeTest, NetworkSettingsAreStoredAndANewBaselineRecomputesTheMaxima)
+{
+    IntersectionRecord t = FixedPedestrianTiming();
+    t.Approaches[0].DownStreamCapacity = 1700;
+    t.Approaches[1].DownStreamCapacity = 1900;
+    TDiagramArterial &artery = AddArtery("Main Street", DirEast);
+    Add(artery, "Oak Avenue", t);
+    network.MaxDownStreamSatFlow = 0;
+
+    TNetworkSettings settings = NetworkSettingsOf(network);
+    settings.SyncVScales = true;
+    settings.SyncHScales = true;
+    ChangeNetworkSettings(network, settings, prompter, prefs);
+    EXPECT_TRUE(network.Parameters.SyncVScales);
+    EXPECT_TRUE(network.Parameters.SyncHScales);
+    EXPECT_EQ(network.MaxDownStreamSatFlow, 0); // the baseline stayed
+    EXPECT_TRUE(prompter.Asked.empty());
+
+    settings.SatFlowBase = 2;
+    ChangeNetworkSettings(network, settings, prompter, prefs);
+    EXPECT_EQ(network.GPSSync.SatFlowBase, 2);
+    EXPECT_EQ(network.MaxDownStreamSatFlow, 1900);
+    EXPECT_EQ(artery.MaxDownStreamCapacity[1], 1900);
+}
+
 TEST_F(CycleChangeTest, ChangeCycleLengthOfAnEmptyNetworkOnlyStoresTheCycle)
 {
     ChangeCycleLength(network, 120.0f, prompter, prefs);
