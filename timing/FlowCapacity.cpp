@@ -98,12 +98,19 @@ private:
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
         ComputeDepartures(against);
         const TFilter filter = PermittedLeftFilter(m_x, opposing);
+        // The departures take few values (arrivals, discharge): the filter
+        // is worked out again only when they change.
+        std::int32_t q = -1;
+        std::int32_t filtered = 0;
         for (std::size_t j = 0; j < static_cast<std::size_t>(m_steps); ++j) {
             if (green[j] <= 0)
                 continue;
-            const double q = std::max(0, against.Departures[j]);
-            const std::int32_t filtered =
-                std::min(s, RoundFlow(s * std::exp(filter.A * std::pow(q, filter.B))));
+            if (const std::int32_t next = std::max(0, against.Departures[j]); next != q) {
+                q = next;
+                filtered = std::min(
+                    s,
+                    RoundFlow(s * std::exp(filter.A * std::pow(static_cast<double>(q), filter.B))));
+            }
             m_capacity[j] = std::max(m_capacity[j], filtered);
         }
     }
@@ -150,9 +157,10 @@ void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const Movemen
             RoundFlow(((start + movement.Split) * 0.01 - movement.ClearanceLostTime / cycle) * m);
         count = std::clamp(end - first, 0, m);
     }
+    auto j = static_cast<std::size_t>(WrapStep(first + 1, m) - 1);
     for (int i = 0; i < count; ++i) {
-        std::int32_t &step = capacity[static_cast<std::size_t>(WrapStep(first + i + 1, m) - 1)];
-        step = std::max(step, value);
+        capacity[j] = std::max(capacity[j], value);
+        j = j + 1 == static_cast<std::size_t>(m) ? 0 : j + 1;
     }
 }
 

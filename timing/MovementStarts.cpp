@@ -2,16 +2,10 @@
 
 #include "model/Defaults.h"
 #include "timing/Offsets.h"
-#include "timing/Phasing.h"
 
 namespace korva {
 
 namespace {
-
-bool IsArterial(const TSequenceElement &e)
-{
-    return e.Approach < 2;
-}
 
 // The bar that serves a movement: through movements of approaches 0 and 2
 // and the left turns of 1 and 3 run in ring halves 0 and 2.
@@ -23,34 +17,41 @@ int BarOf(int approach, int movement)
 
 } // namespace
 
+TBarSequence BarSequence(const IntersectionRecord &x, int bar)
+{
+    TBarSequence sequence;
+    for (int half : {bar, PartnerRingHalf[bar]})
+        for (const TSequenceElement &e : BuildRingHalf(x, half)) {
+            sequence.Items[sequence.Count++] = e;
+            sequence.Total += e.Duration;
+        }
+    return sequence;
+}
+
+std::size_t FirstElement(const TBarSequence &sequence)
+{
+    for (std::size_t i = 0; i < sequence.Count; ++i) {
+        const TSequenceElement &e = sequence.Items[i];
+        if ((IsArterial(e) && e.Movement == MvThrough) || e.Kind != SeqOrdinary)
+            return i;
+    }
+    for (std::size_t i = 0; i < sequence.Count; ++i)
+        if (!IsArterial(sequence.Items[i]))
+            return i;
+    return 0;
+}
+
 std::optional<float> MovementStart(const IntersectionRecord &x, float cycle, int approach,
                                    int movement)
 {
     const int bar = BarOf(approach, movement);
-    std::array<TSequenceElement, 2 * SequenceOfMovements::Capacity> items {};
-    std::size_t count = 0;
-    for (int half : {bar, PartnerRingHalf[bar]})
-        for (const TSequenceElement &e : BuildRingHalf(x, half))
-            items[count++] = e;
-    if (count == 0)
+    const TBarSequence sequence = BarSequence(x, bar);
+    if (sequence.Count == 0)
         return std::nullopt;
-
-    // The bar starts with the arterial through movement or the first paired
-    // left or filler; failing those, with the first side-street movement.
-    std::size_t first = count;
-    for (std::size_t i = 0; i < count && first == count; ++i)
-        if ((IsArterial(items[i]) && items[i].Movement == MvThrough)
-            || items[i].Kind != SeqOrdinary)
-            first = i;
-    for (std::size_t i = 0; i < count && first == count; ++i)
-        if (!IsArterial(items[i]))
-            first = i;
-    if (first == count)
-        first = 0;
-
+    const std::size_t first = FirstElement(sequence);
     float t = RingAnchor(x, cycle, bar);
-    for (std::size_t k = 0; k < count; ++k) {
-        const TSequenceElement &e = items[(first + k) % count];
+    for (std::size_t k = 0; k < sequence.Count; ++k) {
+        const TSequenceElement &e = sequence.Items[(first + k) % sequence.Count];
         if (e.Approach == approach && e.Movement == movement && e.Kind != SeqFiller)
             return NormalisePercent(t);
         t += e.Duration;

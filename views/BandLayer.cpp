@@ -2,6 +2,7 @@
 // edges, and the speed or width label of each pair.
 
 #include "views/BandRepeats.h"
+#include "views/BandShapes.h"
 #include "views/DiagramPaint.h"
 #include "views/LabelPlacement.h"
 #include "views/LabelTexts.h"
@@ -20,25 +21,6 @@ constexpr int MaxRepeats = 10000;
 // The most band shapes one pair of intersections draws, however many bands
 // a damaged file's band set holds.
 constexpr int MaxShapesPerPair = 20000;
-
-// One band's four corners for a start time: departure beside I, arrival
-// beside the next intersection.
-struct TBandShape
-{
-    QPoint DepartStart, DepartEnd, ArriveStart, ArriveEnd;
-};
-
-// One consecutive pair of intersections in the walk's direction.
-struct TBandPair
-{
-    std::size_t From = 0;
-    std::size_t To = 0;
-    int DepartX = 0;
-    int ArriveX = 0;
-    int Rise = 0; // J: the rise over the lateral offset
-    double TravelTime = 0; // 0 in time-location diagrams: bands are level
-    double Shift = 0; // time-location: travel time accumulated along the walk
-};
 
 class TBandPainter
 {
@@ -67,9 +49,8 @@ public:
         double shift = 0;
         for (std::size_t step = 0; step + 1 < n; ++step) {
             const std::size_t from = m_d == 0 ? step : n - 1 - step;
-            const std::size_t to = m_d == 0 ? from + 1 : from - 1;
             if (step >= firstStep && step - firstStep < pairs)
-                drawPair(makePair(from, to, shift));
+                drawPair(BandPair(m_paint, m_kind, m_d, from, shift));
             if (m_paint.timeLocation())
                 shift = std::fmod(shift + record(from).TravelTime, m_paint.cycle());
         }
@@ -101,40 +82,6 @@ private:
                               Qt::MiterJoin);
             m_endPen = m_startPen;
         }
-    }
-
-    TBandPair makePair(std::size_t from, std::size_t to, double shift) const
-    {
-        TBandPair pair;
-        pair.From = from;
-        pair.To = to;
-        pair.Shift = shift;
-        const int xFrom = m_g.IntersectionX[from];
-        const int xTo = m_g.IntersectionX[to];
-        // Bands leave and arrive outside both timing bars, unless the
-        // intersections are too close for that.
-        int lateral = m_g.BarWidth + m_g.BarGap;
-        if (std::abs(xTo - xFrom) < 2 * lateral)
-            lateral = 0;
-        const int sign = m_d == 0 ? 1 : -1;
-        pair.DepartX = xFrom + sign * lateral;
-        pair.ArriveX = xTo - sign * lateral;
-        const float speed =
-            m_paint.intersection(from).Approaches[static_cast<std::size_t>(m_d)].Speed;
-        if (!m_paint.timeLocation()) {
-            pair.Rise = speed > 0 ? RoundToInt(lateral * m_g.SlopeFactor / speed) : 0;
-            pair.TravelTime = record(from).TravelTime;
-        }
-        return pair;
-    }
-
-    TBandShape shapeAt(const TBandPair &pair, double start, double width) const
-    {
-        const double arrive = start + pair.TravelTime;
-        return {QPoint(pair.DepartX, m_paint.yOfSeconds(start) - pair.Rise),
-                QPoint(pair.DepartX, m_paint.yOfSeconds(start + width) - pair.Rise),
-                QPoint(pair.ArriveX, m_paint.yOfSeconds(arrive) + pair.Rise),
-                QPoint(pair.ArriveX, m_paint.yOfSeconds(arrive + width) + pair.Rise)};
     }
 
     void drawShape(const TBandShape &shape)
@@ -190,7 +137,7 @@ private:
                     start += std::min<double>(std::ceil(-start / period), MaxRepeats) * period;
                 if (!drawn.emplace(start, period, band.Width).second)
                     continue;
-                drawShape(shapeAt(pair, start, band.Width));
+                drawShape(BandShapeAt(m_paint, pair, start, band.Width));
                 if (&band == &set.Bands.front())
                     labelBand(pair, set, start, band.Width);
                 continue;
@@ -203,7 +150,7 @@ private:
                 if (m_shapes >= MaxShapesPerPair)
                     return;
                 const double at = start + static_cast<double>(k) * period;
-                drawShape(shapeAt(pair, at, band.Width));
+                drawShape(BandShapeAt(m_paint, pair, at, band.Width));
                 if (&band == &set.Bands.front() && !labelled)
                     labelled = labelBand(pair, set, at, band.Width);
             }

@@ -3,6 +3,7 @@
 // flows are shown, and cut to them by their own geometry.
 
 #include "timing/FlowCapacity.h"
+#include "views/BandShapes.h"
 #include "views/DiagramPaint.h"
 #include "views/PlatoonFlows.h"
 
@@ -70,35 +71,26 @@ void DrawPlatoonClipBand(TDiagramPaint &paint, int d)
     p.save();
     p.setPen(
         QPen(paint.color(ColorAllClippedBand), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    const int sign = d == 0 ? 1 : -1;
     for (std::size_t step = 0; step + 1 < n; ++step) {
         const std::size_t from = d == 0 ? step : n - 1 - step;
-        const std::size_t to = d == 0 ? from + 1 : from - 1;
         const BandSetParmRecord &set =
             paint.intersection(from).BandSets[AllClippedBand][static_cast<std::size_t>(d)];
-        // Outside both timing bars, as the time-space diagram draws it.
-        int lateral = g.BarWidth + g.BarGap;
-        if (std::abs(g.IntersectionX[to] - g.IntersectionX[from]) < 2 * lateral)
-            lateral = 0;
-        const float speed = paint.intersection(from).Approaches[static_cast<std::size_t>(d)].Speed;
-        const int rise = speed > 0 ? RoundToInt(lateral * g.SlopeFactor / speed) : 0;
-        const double departX = g.IntersectionX[from] + sign * lateral;
-        const double arriveX = g.IntersectionX[to] - sign * lateral;
-        const auto edge = [&](double start) {
-            return QLineF(departX, paint.yOfSeconds(start) - rise, arriveX,
-                          paint.yOfSeconds(start + set.TravelTime) + rise);
-        };
+        // The same edges as the time-space diagram's.
+        const TBandPair pair = BandPair(paint, AllClippedBand, d, from, 0.0);
         for (const TBand &band : set.Bands) {
             double start = band.Start;
             const bool once = paint.Layout.ShowOneBandOnly || !(band.Period > 0);
             for (int i = 0; once && i < MaxRepeats && start < 0 && band.Period > 0; ++i)
                 start += band.Period;
             for (int i = 0; i < MaxRepeats && (once ? i == 0 : start <= g.SecondsShown);
-                 ++i, start += band.Period)
-                for (const QLineF &line : {edge(start), edge(start + band.Width)})
+                 ++i, start += band.Period) {
+                const TBandShape shape = BandShapeAt(paint, pair, start, band.Width);
+                for (const QLineF line : {QLineF(shape.DepartStart, shape.ArriveStart),
+                                          QLineF(shape.DepartEnd, shape.ArriveEnd)})
                     for (const auto &[top, bottom] : rows)
                         if (const auto cut = CutToRows(line, top, bottom))
                             p.drawLine(*cut);
+            }
         }
     }
     p.restore();

@@ -33,15 +33,17 @@ void FlowColumn(const TFlowArray &flows, int n, const TFlowWindow &window,
                 const TFlowClasses &classes, std::vector<TFlowSegment> &segments)
 {
     segments.clear();
-    const auto flowAt = [&flows, n](int step) {
-        return flows[static_cast<std::size_t>(WrapStep(step, n) - 1)];
-    };
+    // Steps are indexed cyclically: the index of step k + 1 follows k's.
+    auto next = static_cast<std::size_t>(WrapStep(window.First, n) - 1);
+    std::int32_t flow = flows[next];
     double low = window.First;
-    int current = classes.classOf(flowAt(window.First));
+    int current = classes.classOf(flow);
     for (int k = window.First; k < window.Last; ++k) {
-        const double f0 = flowAt(k);
-        const double f1 = flowAt(k + 1);
-        const int target = classes.classOf(flowAt(k + 1));
+        next = next + 1 == static_cast<std::size_t>(n) ? 0 : next + 1;
+        const double f0 = flow;
+        flow = flows[next];
+        const double f1 = flow;
+        const int target = classes.classOf(flow);
         while (current != target) {
             const bool up = target > current;
             // Class c lies above thresholds[c - 1] and up to thresholds[c].

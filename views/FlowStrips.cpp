@@ -91,4 +91,25 @@ void TFlowStrips::close(TStrip &strip)
     m_spare.push_back(std::move(strip));
 }
 
+void TStepStack::add(double low, double high, double outer0, double outer1, double inner0,
+                     double inner1)
+{
+    if (m_outer.empty()) {
+        m_outer.emplace_back(outer0, low);
+        m_inner.emplace_back(inner0, low);
+    }
+    m_outer.emplace_back(outer1, high);
+    m_inner.emplace_back(inner1, high);
+}
+
+void TStepStack::outline()
+{
+    m_outline.clear();
+    m_outline.reserve(static_cast<qsizetype>(m_outer.size() + m_inner.size()));
+    for (const QPointF &p : m_outer)
+        m_outline << p;
+    for (auto p = m_inner.crbegin(); p != m_inner.crend(); ++p)
+        m_outline << *p;
+}
+
 } // namespace korva

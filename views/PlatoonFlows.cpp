@@ -3,8 +3,8 @@
 // link's departures are dispersed to that point, and each run of one flow
 // class becomes a parallelogram slanted at the link speed, joined with the
 // same class's run in the next slice into one strip. A link's strips are
-// gathered into one path per class, repeated up the plot with the display
-// window, and filled once per class.
+// gathered into one path per class and copy of the display window up the
+// plot, and filled once per class and copy.
 
 #include "views/PlatoonFlows.h"
 
@@ -24,6 +24,42 @@ namespace {
 
 // Ends the repetition loop on a damaged file's scales.
 constexpr int MaxRepeats = 10000;
+
+// A link's paths of one colour, by copy of the display window. Each copy is
+// filled on its own: a fill's scan conversion costs by the rows it spans
+// times the edges of its path, so one fill per copy is cheaper than one over
+// the whole plot. The paths keep their memory from link to link.
+class TCopyPaths
+{
+public:
+    QPainterPath &operator[](int copy)
+    {
+        const auto i = static_cast<std::size_t>(copy);
+        if (m_paths.size() <= i)
+            m_paths.resize(i + 1);
+        return m_paths[i];
+    }
+
+    // Fills each copy that has shapes, and empties them all.
+    void fill(QPainter &p, const QBrush &brush)
+    {
+        for (QPainterPath &path : m_paths) {
+            if (!path.isEmpty()) {
+                path.setFillRule(Qt::WindingFill);
+                p.fillPath(path, brush);
+            }
+            path.clear();
+        }
+    }
+    void clear()
+    {
+        for (QPainterPath &path : m_paths)
+            path.clear();
+    }
+
+private:
+    std::vector<QPainterPath> m_paths;
+};
 
 class TFlowLayer
 {
@@ -78,35 +114,23 @@ private:
 
     // A polygon of the first window, and its copies up the plot, cut to the
     // plot rows.
-    void addRepeated(QPainterPath &path, const QPolygonF &polygon, const TFlowWindow &w) const
+    void addRepeated(TCopyPaths &paths, const QPolygonF &polygon, const TFlowWindow &w) const
     {
         const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
         QRectF bounds = polygon.boundingRect();
         QPolygonF copy = polygon;
         for (int i = 0; i < MaxRepeats && bounds.bottom() >= m_top; ++i) {
             if (bounds.top() >= m_top && bounds.bottom() <= m_bottom) {
-                path.addPolygon(copy);
+                paths[i].addPolygon(copy);
             } else if (bounds.top() <= m_bottom) {
                 const QPolygonF cut = ClipToRows(copy, m_top, m_bottom);
                 if (cut.size() >= 3)
-                    path.addPolygon(cut);
+                    paths[i].addPolygon(cut);
             }
             if (!(rise > 0))
                 break;
             copy.translate(0, -rise);
             bounds.translate(0, -rise);
-        }
-    }
-
-    void fill(std::array<QPainterPath, FlowClassCount> &paths)
-    {
-        for (int k = 0; k < FlowClassCount; ++k) {
-            QPainterPath &path = paths[static_cast<std::size_t>(k)];
-            if (!path.isEmpty()) {
-                path.setFillRule(Qt::WindingFill);
-                m_p.fillPath(path, m_brushes[static_cast<std::size_t>(k)]);
-            }
-            path = QPainterPath();
         }
     }
 
@@ -123,10 +147,9 @@ private:
         const double risePerPixel = m_g.SlopeFactor / link.Speed;
         const double width =
             std::max<double>(m_g.PatternSize, RoundToInt(m_g.PixelsPerStep * 0.5 / risePerPixel));
-        std::array<QPainterPath, FlowClassCount> paths;
         {
             TFlowStrips strips([&](int k, const QPolygonF &polygon) {
-                addRepeated(paths[static_cast<std::size_t>(k)], polygon, stop.Window);
+                addRepeated(m_stripes[static_cast<std::size_t>(k)], polygon, stop.Window);
             });
             TFlowArray flows {};
             for (const TSlice &slice : slices(upstream, length, width)) {
@@ -138,7 +161,8 @@ private:
                 strips.addSlice(slice.X0, slice.X1, m_sign * halfRise, m_runs);
             }
         }
-        fill(paths);
+        for (std::size_t k = 0; k < FlowClassCount; ++k)
+            m_stripes[k].fill(m_p, m_brushes[k]);
     }
 
     struct TSlice
@@ -217,33 +241,44 @@ private:
         };
         const int n = group.Profile.Steps;
         const TFlowWindow &w = stop.Window;
-        QPainterPath queued;
-        QPainterPath discharging;
+        TCopyPaths &queued = m_queued;
+        TCopyPaths &discharging = m_discharging;
+        const auto toQueued = [&](const QPolygonF &outline) {
+            addRepeated(queued, outline, w);
+        };
+        const auto toDischarging = [&](const QPolygonF &outline) {
+            addRepeated(discharging, outline, w);
+        };
         for (int k = w.First; k <= w.Last; ++k) {
             const auto j = static_cast<std::size_t>(WrapStep(k, n) - 1);
             const auto before = static_cast<std::size_t>(WrapStep(k - 1, n) - 1);
-            if (group.Back[before] <= 0 && group.Back[j] <= 0)
+            const bool standing = group.Back[before] > 0 || group.Back[j] > 0;
+            const bool leaving = group.Front[before] > 0 || group.Front[j] > 0;
+            if (!standing)
+                m_queueSteps.close(toQueued);
+            if (!leaving)
+                m_dischargeSteps.close(toDischarging);
+            if (!standing)
                 continue;
             const double low = rowY(w.Shift + k);
             const double high = rowY(w.Shift + k + 1.0);
-            addRepeated(queued,
-                        {QPointF(x(group.Back[before]), low), QPointF(x(group.Back[j]), high),
-                         QPointF(x(group.Front[j]), high), QPointF(x(group.Front[before]), low)},
-                        w);
-            if (group.Front[before] > 0 || group.Front[j] > 0)
-                addRepeated(discharging,
-                            {QPointF(x(0), low), QPointF(x(0), high),
-                             QPointF(x(group.Front[j]), high),
-                             QPointF(x(group.Front[before]), low)},
-                            w);
+            const double front0 = x(group.Front[before]);
+            const double front1 = x(group.Front[j]);
+            m_queueSteps.add(low, high, x(group.Back[before]), x(group.Back[j]), front0, front1);
+            if (leaving)
+                m_dischargeSteps.add(low, high, x(0), x(0), front0, front1);
         }
-        m_p.fillPath(queued, m_paint.color(ColorThroughQueue + queue.LaneGroup));
+        m_queueSteps.close(toQueued);
+        m_dischargeSteps.close(toDischarging);
+        queued.fill(m_p, m_paint.color(ColorThroughQueue + queue.LaneGroup));
         const std::uint16_t saturation = m_paint.intersection(stop.Index)
                                              .Approaches[static_cast<std::size_t>(m_d)]
                                              .DownStreamCapacity;
         const int dischargeClass = link.Classes.classOf(saturation);
         if (dischargeClass > 0 || m_options.PartialRedraw)
-            m_p.fillPath(discharging, m_brushes[static_cast<std::size_t>(dischargeClass)]);
+            discharging.fill(m_p, m_brushes[static_cast<std::size_t>(dischargeClass)]);
+        else
+            discharging.clear();
     }
 
     TDiagramPaint &m_paint;
@@ -257,6 +292,11 @@ private:
     int m_sign = 1;
     std::vector<TFlowSegment> m_segments;
     std::vector<TRowRun> m_runs;
+    std::array<TCopyPaths, FlowClassCount> m_stripes;
+    TCopyPaths m_queued;
+    TCopyPaths m_discharging;
+    TStepStack m_queueSteps;
+    TStepStack m_dischargeSteps;
 };
 
 } // namespace

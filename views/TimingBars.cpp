@@ -2,8 +2,8 @@
 // every cycle shown, with their split labels.
 
 #include "model/Units.h"
+#include "timing/MovementStarts.h"
 #include "timing/Offsets.h"
-#include "timing/Phasing.h"
 #include "views/DiagramPaint.h"
 #include "views/SplitLabels.h"
 
@@ -16,46 +16,6 @@ namespace {
 
 // Enough for any scale a diagram can have; ends the loop on a damaged file.
 constexpr int MaxElements = 100000;
-
-// The forward bar runs ring half 0 and then the side street's ring half
-// that continues it; the reverse bar ring halves 1 and 3.
-struct TBarSequence
-{
-    std::array<TSequenceElement, 2 * SequenceOfMovements::Capacity> Items {};
-    std::size_t Count = 0;
-    float Total = 0;
-};
-
-TBarSequence BarSequence(const IntersectionRecord &x, int direction)
-{
-    TBarSequence sequence;
-    for (int half : {direction, PartnerRingHalf[direction]})
-        for (const TSequenceElement &e : BuildRingHalf(x, half)) {
-            sequence.Items[sequence.Count++] = e;
-            sequence.Total += e.Duration;
-        }
-    return sequence;
-}
-
-bool IsArterial(const TSequenceElement &e)
-{
-    return e.Approach < 2;
-}
-
-// The element the bar starts with: the arterial through movement or the
-// first paired left or filler; failing those, the first side-street one.
-std::size_t FirstElement(const TBarSequence &sequence)
-{
-    for (std::size_t i = 0; i < sequence.Count; ++i) {
-        const TSequenceElement &e = sequence.Items[i];
-        if ((IsArterial(e) && e.Movement == MvThrough) || e.Kind != SeqOrdinary)
-            return i;
-    }
-    for (std::size_t i = 0; i < sequence.Count; ++i)
-        if (!IsArterial(sequence.Items[i]))
-            return i;
-    return 0;
-}
 
 // Time-location: the travel time from the direction's first intersection to
 // this one, in own percent within [0, 100).
