@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -43,13 +44,21 @@ void BM_HalfCycleSections100(benchmark::State &state)
 }
 BENCHMARK(BM_HalfCycleSections100)->Unit(benchmark::kMillisecond);
 
-// One run over the 20 arteries; the counters hold the median and the slowest.
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2.0;
+}
+
+// One run over the 20 arteries; the counters hold the median and the slowest,
+// in seconds of the clock and of processor time (the solver uses one thread).
 void BM_Exact40(benchmark::State &state)
 {
     const bool sequences = state.range(0) != 0;
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     for (auto _ : state) {
         seconds.clear();
+        cpu.clear();
         for (unsigned seed = 1; seed <= 20; ++seed) {
             state.PauseTiming();
             TNetwork network;
@@ -59,14 +68,17 @@ void BM_Exact40(benchmark::State &state)
             options.PhaseSequences = sequences;
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
+            const std::clock_t processor = std::clock();
             OptimizeMaxBandwidth(command, artery, options);
+            cpu.push_back(static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC);
             seconds.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_s"] = (seconds[9] + seconds[10]) / 2.0;
-    state.counters["slowest_s"] = seconds.back();
+    state.counters["median_s"] = Median(seconds);
+    state.counters["slowest_s"] = *std::max_element(seconds.begin(), seconds.end());
+    state.counters["median_cpu_s"] = Median(cpu);
+    state.counters["slowest_cpu_s"] = *std::max_element(cpu.begin(), cpu.end());
 }
 BENCHMARK(BM_Exact40)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -167,13 +167,20 @@ TOptimizeChoice OptimizeOffsets(const TOptimizeRun &run)
 
 namespace {
 
+// A rise of the score smaller than this is rounding: offsets stored in
+// single precision do not come back exactly from a nudge there and back, and
+// such rises would keep the search going for ever.
+constexpr double ScoreRise = 1e-6;
+// No artery needs more passes than this to settle.
+constexpr int MaxPasses = 1000;
+
 // One nudge of x by step seconds (and its linked copies); true when kept.
 bool TryNudge(const TOptimizeRun &run, IntersectionLink &x, double step, double &best)
 {
     ShiftOffset(x, EffectiveCycle(run.Network, x), step);
     ShiftLinkedOffsets(run.Network, x, step);
     const double score = ProgressionScore(run.Network, run.Artery, run.count(), run.Layout);
-    if (score > best) {
+    if (score > best + ScoreRise) {
         best = score;
         return true;
     }
@@ -196,7 +203,7 @@ TOptimizeChoice FineTuneOffsets(const TOptimizeRun &run)
     constexpr double Step = 0.5;
     double best = ProgressionScore(run.Network, run.Artery, count, run.Layout);
     int remaining = 2;
-    for (int pass = 0; remaining > 0; ++pass) {
+    for (int pass = 0; remaining > 0 && pass < MaxPasses; ++pass) {
         const double before = best;
         for (int d = 0; d < 2; ++d) {
             for (int n = 0, i = FirstIndex(count, d); n < count; ++n, i = StepIndex(i, d)) {
@@ -210,7 +217,7 @@ TOptimizeChoice FineTuneOffsets(const TOptimizeRun &run)
                 run.progress(1.0 - 1.0 / (pass + 2.0 + (d * count + n) / (2.0 * count)));
             }
         }
-        if (!(best > before))
+        if (!(best > before + ScoreRise))
             --remaining;
     }
     return choice;

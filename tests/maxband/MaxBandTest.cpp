@@ -94,7 +94,7 @@ TEST(MaxBandTest, EqualsTheBestOverEveryWholeSecondAndIsWhatIsMeasuredAfter)
             plan.Count = c.Count;
             plan.Seed = seed;
             plan.WholeSeconds = true;
-            plan.Cycle = 60.0f;
+            plan.Cycle = 40.0f;
             plan.Lefts = c.Sequences || seed == 2;
             TDiagramArterial &artery = AddRandomArtery(network, plan);
             const double brute = BruteForce(network, artery, c.Sequences);

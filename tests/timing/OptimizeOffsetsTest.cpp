@@ -236,6 +236,21 @@ TEST_F(OptimizeOffsetsTest, FineTuningNeverLowersTheScoreAndKeepsTheStableOffset
     }
 }
 
+TEST_F(OptimizeOffsetsTest, FineTuningAfterTheHalfCycleMethodSettles)
+{
+    // Nudges there and back that "raise" the score by rounding alone once
+    // kept this search going for tens of thousands of passes.
+    struct TCount : TOptimizeHooks
+    {
+        long Calls = 0;
+        bool Progress(double) override { return ++Calls < 0; }
+    } count;
+    TDiagramArterial &a = AddRandomArtery(network, {8, 11});
+    OptimizeOffsets(TOptimizeRun {network, a, layout, {false, false, 10}, nullptr});
+    FineTuneOffsets(TOptimizeRun {network, a, layout, {}, &count});
+    EXPECT_LT(count.Calls, 16 * 50);
+}
+
 TEST(BestPlanShiftTest, TheSmallestSumOfOffsetsInSeconds)
 {
     TNetwork network;
