@@ -79,10 +79,10 @@ TMaxBandOptimum Maximise(const TOptimizeRun &run, const TMaxBandOptions &options
             return true;
         }
     };
-    bool stopped = false;
-    const std::optional<TMaxBandSolution> solution = SolveMaxBand(problem, limits, &stopped);
-    if (stopped)
+    const TMaxBandResult result = SolveMaxBand(problem, limits);
+    if (result.Stopped)
         throw TOptimizeStopped();
+    const std::optional<TMaxBandSolution> &solution = result.Solution;
 
     // A band one way alone is wider when no moment passes every green both
     // ways, or when one direction's narrowest green beats both bands together.
@@ -91,7 +91,7 @@ TMaxBandOptimum Maximise(const TOptimizeRun &run, const TMaxBandOptions &options
         || (!options.EqualBands
             && solution->Forward + solution->Reverse < OneWayBand(problem, way))) {
         TMaxBandOptimum optimum = OneWayOnly(run, problem, way);
-        optimum.Proven = !solution || solution->Proven;
+        optimum.Proven = result.Complete;
         return optimum;
     }
     ApplySolution(run, problem, *solution);

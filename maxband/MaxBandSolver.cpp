@@ -167,13 +167,11 @@ TColumns BuildModel(const TMaxBandProblem &problem, CoinModel &m)
 
 } // namespace
 
-std::optional<TMaxBandSolution> SolveMaxBand(const TMaxBandProblem &problem,
-                                             const TMaxBandLimits &limits, bool *stopped)
+TMaxBandResult SolveMaxBand(const TMaxBandProblem &problem, const TMaxBandLimits &limits)
 {
-    if (stopped)
-        *stopped = false;
+    TMaxBandResult result;
     if (problem.Signals.empty())
-        return std::nullopt;
+        return result;
     CoinModel coin;
     const TColumns c = BuildModel(problem, coin);
 
@@ -193,16 +191,16 @@ std::optional<TMaxBandSolution> SolveMaxBand(const TMaxBandProblem &problem,
     const char *argv[] = {"korva", "-sec", seconds.c_str(), "-log", "0", "-solve", "-quit"};
     CbcMain1(7, argv, model, [](CbcModel *, int) { return 0; }, data);
 
-    if (stopped)
-        *stopped = state.Stopped;
+    result.Stopped = state.Stopped;
+    result.Complete = !state.Stopped && (model.isProvenOptimal() || model.isProvenInfeasible());
     const double *x = model.bestSolution();
     if (state.Stopped || !x)
-        return std::nullopt;
+        return result;
 
     TMaxBandSolution solution;
     solution.Forward = std::max(0.0, x[c.Forward]);
     solution.Reverse = std::max(0.0, x[c.Reverse]);
-    solution.Proven = model.isProvenOptimal();
+    solution.Proven = result.Complete;
     for (std::size_t i = 0; i < problem.Signals.size(); ++i) {
         const TMaxBandSignal &s = problem.Signals[i];
         int chosen = 0;
@@ -217,7 +215,8 @@ std::optional<TMaxBandSolution> SolveMaxBand(const TMaxBandProblem &problem,
                                  - s.Alternatives[static_cast<std::size_t>(chosen)].GreenStart[0]
                                  - x[c.W[i]]);
     }
-    return solution;
+    result.Solution = solution;
+    return result;
 }
 
 } // namespace korva

@@ -17,10 +17,15 @@ struct TMaxBandLimits
     std::function<bool(double)> Stop;
 };
 
-// The best offsets shifts and alternatives; nullopt when no shift lets a
-// point of time through every green in both directions, or when stopped
-// (stopped then tells which).
-std::optional<TMaxBandSolution> SolveMaxBand(const TMaxBandProblem &problem,
-                                             const TMaxBandLimits &limits, bool *stopped = nullptr);
+struct TMaxBandResult
+{
+    // The best shifts and alternatives found; none when no arrangement lets a
+    // moment through every green both ways, or none was found in time.
+    std::optional<TMaxBandSolution> Solution;
+    bool Stopped = false; // the limits' Stop asked to stop
+    bool Complete = false; // the search finished: the answer is proven
+};
+
+TMaxBandResult SolveMaxBand(const TMaxBandProblem &problem, const TMaxBandLimits &limits);
 
 } // namespace korva

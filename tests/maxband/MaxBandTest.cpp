@@ -1,6 +1,7 @@
 // The exact maximum-bandwidth optimiser against a search over every whole
 // second, the cases without a two-way band, and the other methods.
 
+#include "edit/UndoList.h"
 #include "maxband/MaxBandCommand.h"
 #include "support/RandomArtery.h"
 #include "timing/Bandwidth.h"
@@ -171,6 +172,41 @@ TEST(MaxBandTest, NeverBelowTheOtherMethodsAndEqualBandsWhenAsked)
         EXPECT_NEAR(balanced.Optimum->Forward, balanced.Optimum->Reverse, 1e-6);
         EXPECT_LE(balanced.Optimum->Total(), exact.Optimum->Total() + 1e-6);
     }
+}
+
+TEST(MaxBandTest, OneUndoEntryAndAStopThatLeavesNoTrace)
+{
+    TNetwork network;
+    TDiagramArterial &artery = AddRandomArtery(network, {6, 21});
+    const auto records = [&network] {
+        std::vector<IntersectionRecord> all;
+        for (const auto &x : network.arteries()[0]->intersections())
+            all.push_back(*x);
+        return all;
+    };
+    const auto before = records();
+    const TPreferences prefs;
+    TDocumentObserver observer;
+    TUndoList list(TUndoContext {network, prefs, nullptr, &observer});
+    struct TStop : TOptimizeProgress
+    {
+        bool Step(double) override { return true; }
+    } stop;
+
+    TMaxBandOptions options;
+    options.PhaseSequences = true;
+    EXPECT_EQ(OptimizeMaxBandwidth({network, prefs, &list, nullptr, &stop}, artery, options).Status,
+              TOptimizeStatus::Stopped);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(records(), before);
+
+    EXPECT_EQ(OptimizeMaxBandwidth({network, prefs, &list, nullptr, nullptr}, artery, options).Status,
+              TOptimizeStatus::Done);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.newest()->Caption(), "Optimization");
+    EXPECT_NE(records(), before);
+    list.UndoLast();
+    EXPECT_EQ(records(), before);
 }
 
 TEST(MaxBandTest, RefusesAnArteryLinkedToItself)
