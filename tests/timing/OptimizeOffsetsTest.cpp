@@ -195,16 +195,17 @@ TEST_F(OptimizeOffsetsTest, StableOffsetIsKeptAndOneSectionOfAllIsLikeSectionsOf
 
 TEST_F(OptimizeOffsetsTest, OneWayReverseWalkAlignsEveryOtherIntersectionFirstIncluded)
 {
-    TDiagramArterial &a = AddRandomArtery(network, {6, 11});
+    // Seed 10 has half and double cycles among its six.
+    TDiagramArterial &a = AddRandomArtery(network, {6, 10});
     a.ArterialParms.OneWay = 0; // traffic runs in reverse only
     a.ArterialParms.OptimizeReference = 6;
     OptimizeOffsets(TOptimizeRun {network, a, layout, {}, nullptr});
-    // Every green start is where the platoon from the previous one's (in
-    // reverse) arrives.
+    // Every green start is where the platoon leaving the last intersection
+    // at its green start arrives.
+    double arrival = OptGreenStart(network, Nth(a, 6), 1);
     for (int i = 5; i >= 1; --i) {
-        const IntersectionLink &p = Nth(a, i + 1);
+        arrival += TravelTime(Nth(a, i + 1), 1);
         const IntersectionLink &x = Nth(a, i);
-        const double arrival = OptGreenStart(network, p, 1) + TravelTime(p, 1);
         EXPECT_NEAR(HalfCycleWrap(OptGreenStart(network, x, 1) - arrival, OptCycle(network, x)),
                     0.0, 1e-3)
             << i;
