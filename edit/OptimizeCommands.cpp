@@ -16,27 +16,6 @@ bool Positive(double value)
     return value > 0.0 && std::isfinite(value);
 }
 
-
-template<class Work>
-TOptimizeOutcome RunOnArtery(const TOptimizeCommand &command, TDiagramArterial &artery,
-                             const TOptimizeSettings &settings, TUndoKind kind, Work work)
-{
-    TOptimizeOutcome outcome;
-    TNetwork &network = command.Network;
-    if (artery.intersections().empty())
-        return outcome;
-    if (!CheckOptimisable(command, artery)) {
-        outcome.Status = TOptimizeStatus::Refused;
-        return outcome;
-    }
-    TCommandHooks hooks(command);
-    const TOptimizeRun run {network, artery, command.Prefs.Layout, settings, &hooks};
-    outcome.Choice = RunRecorded(command, kind, UndoTargetOf(network, artery), [&] {
-        return work(run);
-    }, outcome);
-    return outcome;
-}
-
 } // namespace
 
 void TCommandHooks::SequencesChanged(IntersectionLink &x)
@@ -64,14 +43,18 @@ bool CheckOptimisable(const TOptimizeCommand &command, const TDiagramArterial &a
 TOptimizeOutcome OptimizeArteryOffsets(const TOptimizeCommand &command, TDiagramArterial &artery,
                                        const TOptimizeSettings &settings)
 {
-    return RunOnArtery(command, artery, settings, TUndoKind::OptimizeDgm,
-                       [](const TOptimizeRun &run) { return OptimizeOffsets(run); });
+    return RunOnArtery(
+        command, artery, settings, TUndoKind::OptimizeDgm,
+        [](const TOptimizeRun &run) { return OptimizeOffsets(run); },
+        [](const TDiagramArterial &) { return false; });
 }
 
 TOptimizeOutcome FineTuneArteryOffsets(const TOptimizeCommand &command, TDiagramArterial &artery)
 {
-    return RunOnArtery(command, artery, TOptimizeSettings {}, TUndoKind::FineTuneDgm,
-                       [](const TOptimizeRun &run) { return FineTuneOffsets(run); });
+    return RunOnArtery(
+        command, artery, TOptimizeSettings {}, TUndoKind::FineTuneDgm,
+        [](const TOptimizeRun &run) { return FineTuneOffsets(run); },
+        [](const TDiagramArterial &) { return false; });
 }
 
 TOptimizeOutcome MinimizePlanTransition(const TOptimizeCommand &command)

@@ -71,4 +71,27 @@ TOptimizeChoice RunRecorded(const TOptimizeCommand &command, TUndoKind kind, TUn
     return choice;
 }
 
+// An optimisation of one artery: nothing for an artery without
+// intersections; refused (with the message) when a cycle or speed is not
+// positive or refuse(artery) says so; else work(run) under RunRecorded.
+template<class Work, class Refuse>
+TOptimizeOutcome RunOnArtery(const TOptimizeCommand &command, TDiagramArterial &artery,
+                             const TOptimizeSettings &settings, TUndoKind kind, Work work,
+                             Refuse refuse)
+{
+    TOptimizeOutcome outcome;
+    TNetwork &network = command.Network;
+    if (artery.intersections().empty())
+        return outcome;
+    if (!CheckOptimisable(command, artery) || refuse(artery)) {
+        outcome.Status = TOptimizeStatus::Refused;
+        return outcome;
+    }
+    TCommandHooks hooks(command);
+    const TOptimizeRun run {network, artery, command.Prefs.Layout, settings, &hooks};
+    outcome.Choice = RunRecorded(
+        command, kind, UndoTargetOf(network, artery), [&] { return work(run); }, outcome);
+    return outcome;
+}
+
 } // namespace korva

@@ -109,35 +109,25 @@ TOptimizeOutcome OptimizeMaxBandwidth(const TOptimizeCommand &command, TDiagramA
                                       const TMaxBandOptions &options,
                                       std::optional<TMaxBandOptimum> *optimum)
 {
-    TOptimizeOutcome outcome;
-    TNetwork &network = command.Network;
-    if (artery.intersections().empty())
-        return outcome;
-    if (!CheckOptimisable(command, artery)) {
-        outcome.Status = TOptimizeStatus::Refused;
-        return outcome;
-    }
-    if (LinkedWithinArtery(network, artery)) {
-        if (command.Prompter)
-            command.Prompter->ask(TMessageKind::Error, LinkedWithinArteryText, BtnOk);
-        outcome.Status = TOptimizeStatus::Refused;
-        return outcome;
-    }
-    TCommandHooks hooks(command);
-    const TOptimizeRun run {network, artery, command.Prefs.Layout, TOptimizeSettings {}, &hooks};
     TMaxBandOptimum found;
-    outcome.Choice = RunRecorded(
-        command, TUndoKind::OptimizeDgm, UndoTargetOf(network, artery),
-        [&] {
+    const TOptimizeOutcome outcome = RunOnArtery(
+        command, artery, TOptimizeSettings {}, TUndoKind::OptimizeDgm,
+        [&](const TOptimizeRun &run) {
             TOptimizeChoice choice;
-            choice.Stable = StableIntersection(network, artery);
+            choice.Stable = StableIntersection(run.Network, run.Artery);
             const float stableOffset = run.at(choice.Stable - 1).Offset;
             found = Maximise(run, options);
             RestoreStable(run, choice.Stable, stableOffset);
             run.progress(1.0);
             return choice;
         },
-        outcome);
+        [&](const TDiagramArterial &a) {
+            if (!LinkedWithinArtery(command.Network, a))
+                return false;
+            if (command.Prompter)
+                command.Prompter->ask(TMessageKind::Error, LinkedWithinArteryText, BtnOk);
+            return true;
+        });
     if (optimum && outcome.Status == TOptimizeStatus::Done)
         *optimum = found;
     return outcome;
