@@ -104,10 +104,13 @@ TSequenceTable KeySequenceSearch(const TOptimizeRun &run, int key)
     TSequenceTable table {};
     const auto combinations = LeadLagCombinations(k);
     for (std::size_t c = 0; c < combinations.size(); ++c) {
-        SetSequences(run, k, combinations[c]);
+        const auto &codes = combinations[c];
+        SetSequences(run, k, codes);
         AlignSections(run, key);
-        table[combinations[c][0]][combinations[c][1]] =
-            ProgressionScore(run.Network, run.Artery, run.count(), run.Layout);
+        // A code beyond the enumeration, read from a damaged file, has no entry.
+        if (codes[0] < 6 && codes[1] < 6)
+            table[codes[0]][codes[1]] =
+                ProgressionScore(run.Network, run.Artery, run.count(), run.Layout);
         run.progress(0.8 * static_cast<double>(c + 1) / static_cast<double>(combinations.size()));
     }
     if (const auto best = BestCombination(table))
