@@ -151,6 +151,20 @@ TEST_F(OptimizeOffsetsTest, SplitKeyTriesItsTwoOrdersAndKeepsTheBetter)
     EXPECT_EQ(at(1).Bands[0][0].BandAction, BAContinue);
 }
 
+TEST_F(OptimizeOffsetsTest, AKeyWithADamagedSequenceCodeKeepsTheLastCombinationTried)
+{
+    for (int i = 0; i < 3; ++i)
+        Add(static_cast<float>(21 * i));
+    at(2).Approaches[0].LeftPhaseSeq = LpLead;
+    at(2).Approaches[1].LeftPhaseSeq = 9;
+    const TSequenceTable table = KeySequenceSearch(run({true, false, 10}), 2);
+    for (const auto &row : table)
+        for (double score : row)
+            EXPECT_EQ(score, 0.0);
+    EXPECT_EQ(at(2).Approaches[0].LeftPhaseSeq, LpLag);
+    EXPECT_EQ(at(2).Approaches[1].LeftPhaseSeq, 9);
+}
+
 TEST(BestCombinationTest, TheHighestEntryAboveZeroTheFirstAmongEquals)
 {
     TSequenceTable table {};
