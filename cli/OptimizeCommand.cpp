@@ -118,18 +118,17 @@ public:
                        {"Total", Seconds(m_optimum->Total())},
                        {"TwoWay", m_optimum->TwoWay},
                        {"Proven", m_optimum->Proven}};
-        const Json report {
-            {"Method", m_options.Method},
-            {"Artery", m_options.Artery},
-            {"Seconds", std::round(seconds * 1000.0) / 1000.0},
-            {"StableIntersection", Position(outcome.Choice.Stable)},
-            {"KeyIntersection", Position(outcome.Choice.Key)},
-            {"Shift", transition ? Json(outcome.Shift) : Json(nullptr)},
-            {"Bandwidth",
-             {{"Before", BandwidthJson(bandsBefore)},
-              {"After", BandwidthJson(MeasureBandwidth(network, artery))},
-              {"Optimum", optimum}}},
-            {"Intersections", IntersectionsJson(before, Seen(artery))}};
+        const Json report {{"Method", m_options.Method},
+                           {"Artery", m_options.Artery},
+                           {"Seconds", std::round(seconds * 1000.0) / 1000.0},
+                           {"StableIntersection", Position(outcome.Choice.Stable)},
+                           {"KeyIntersection", Position(outcome.Choice.Key)},
+                           {"Shift", transition ? Json(outcome.Shift) : Json(nullptr)},
+                           {"Bandwidth",
+                            {{"Before", BandwidthJson(bandsBefore)},
+                             {"After", BandwidthJson(MeasureBandwidth(network, artery))},
+                             {"Optimum", optimum}}},
+                           {"Intersections", IntersectionsJson(before, Seen(artery))}};
         std::cout << report.dump() << '\n';
     }
 
@@ -205,10 +204,10 @@ void AddOptimizeCommand(CLI::App &app, TCliContext &context)
         "and transition (one shift of every offset of the document that makes their sum "
         "smallest). Prints the offsets, sequences and bandwidths before and after as JSON.");
     command->add_option("FILE", options->In, "The diagram file to open")->required();
-    command->add_option("--artery", options->Artery, "The artery, numbered from 1")
-        ->required();
-    command->add_option("--method", options->Method,
-                        "half-cycle, fine-tune, both, exact or transition")
+    command->add_option("--artery", options->Artery, "The artery, numbered from 1")->required();
+    command
+        ->add_option("--method", options->Method,
+                     "half-cycle, fine-tune, both, exact or transition")
         ->required();
     command->add_flag("--phase-sequences", options->PhaseSequences,
                       "Also choose the lead/lag sequences of the left turns");

@@ -72,11 +72,9 @@ private:
     const TOptimizeCommand &m_command;
 };
 
-TOptimizeOutcome OptimizeArteryOffsets(const TOptimizeCommand &command,
-                                       TDiagramArterial &artery,
+TOptimizeOutcome OptimizeArteryOffsets(const TOptimizeCommand &command, TDiagramArterial &artery,
                                        const TOptimizeSettings &settings);
-TOptimizeOutcome FineTuneArteryOffsets(const TOptimizeCommand &command,
-                                       TDiagramArterial &artery);
+TOptimizeOutcome FineTuneArteryOffsets(const TOptimizeCommand &command, TDiagramArterial &artery);
 TOptimizeOutcome MinimizePlanTransition(const TOptimizeCommand &command);
 
 } // namespace korva

@@ -28,15 +28,15 @@ TTimingSnapshot TakeTimingSnapshot(const TNetwork &network)
 std::vector<TDiagramArterial *> PutTimingSnapshot(const TNetwork &network,
                                                   const TTimingSnapshot &snapshot)
 {
-    auto changed = RestoreIntersections(
-        network, snapshot.Intersections,
-        [](IntersectionLink &x, const TTimingSnapshot::TIntersection &held) {
-            if (Held(x) == held)
-                return false;
-            static_cast<IntersectionRecord &>(x) = held.Record;
-            x.Measurements = held.Measurements;
-            return true;
-        });
+    auto changed =
+        RestoreIntersections(network, snapshot.Intersections,
+                             [](IntersectionLink &x, const TTimingSnapshot::TIntersection &held) {
+                                 if (Held(x) == held)
+                                     return false;
+                                 static_cast<IntersectionRecord &>(x) = held.Record;
+                                 x.Measurements = held.Measurements;
+                                 return true;
+                             });
     RestoreArteries(network, snapshot.OptimizeReferences,
                     [](TDiagramArterial &a, std::uint16_t reference) {
                         a.ArterialParms.OptimizeReference = reference;

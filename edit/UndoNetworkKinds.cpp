@@ -1,8 +1,8 @@
 // The entries about the whole network.
 
+#include "OptimizeSnapshot.h"
 #include "UndoCaptures.h"
 #include "UndoKinds.h"
-#include "OptimizeSnapshot.h"
 #include "UndoNetworkLayout.h"
 #include "timing/Bands.h"
 #include "timing/Capacity.h"

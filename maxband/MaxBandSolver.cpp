@@ -36,9 +36,8 @@ public:
             return noAction;
         if (m_state->Stopped)
             return stop;
-        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now()
-                                                          - m_state->Start)
-                                .count()
+        const double used =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_state->Start).count()
             / std::max(1e-3, m_state->Limits->Seconds);
         if (m_state->Limits->Stop && m_state->Limits->Stop(std::min(used, 1.0)))
             m_state->Stopped = true;
@@ -189,7 +188,8 @@ TMaxBandResult SolveMaxBand(const TMaxBandProblem &problem, const TMaxBandLimits
     CbcMain0(model, data);
     const std::string seconds = std::to_string(std::max(0.01, limits.Seconds));
     const char *argv[] = {"korva", "-sec", seconds.c_str(), "-log", "0", "-solve", "-quit"};
-    CbcMain1(7, argv, model, [](CbcModel *, int) { return 0; }, data);
+    CbcMain1(
+        7, argv, model, [](CbcModel *, int) { return 0; }, data);
 
     result.Stopped = state.Stopped;
     result.Complete = !state.Stopped && (model.isProvenOptimal() || model.isProvenInfeasible());

@@ -37,8 +37,8 @@ std::vector<TGreenWindow> GreenWindows(const TNetwork &network, const TDiagramAr
         w.Arrival = arrival;
         w.Cycle = cycle;
         w.Green = EffectiveGreen(x, cycle, d, MvThrough);
-        w.Limits = x.Approaches[static_cast<std::size_t>(d)].Movements[MvThrough].Split
-            < AlwaysGreenSplit;
+        w.Limits =
+            x.Approaches[static_cast<std::size_t>(d)].Movements[MvThrough].Split < AlwaysGreenSplit;
         if (cycle > 0.0f) {
             w.Start = std::fmod(EffectiveGreenStart(x, cycle, d), static_cast<double>(cycle));
             if (w.Start < 0.0)

@@ -10,9 +10,9 @@ namespace korva {
 
 std::vector<TSection> SectionPlan(int count, int reference, const TOptimizeSettings &settings)
 {
-    const int s = std::clamp(static_cast<int>(settings.SignalsPerGroup),
-                             TOptimizeSettings::MinSignalsPerGroup,
-                             TOptimizeSettings::MaxSignalsPerGroup);
+    const int s =
+        std::clamp(static_cast<int>(settings.SignalsPerGroup),
+                   TOptimizeSettings::MinSignalsPerGroup, TOptimizeSettings::MaxSignalsPerGroup);
     if (count <= 0)
         return {};
     if (!settings.OptimizeSignalGroups || count <= s)

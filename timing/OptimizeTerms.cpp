@@ -85,8 +85,7 @@ int SequenceAlternatives(const IntersectionRecord &x)
 {
     const std::uint8_t forward = x.Approaches[0].LeftPhaseSeq;
     const std::uint8_t reverse = x.Approaches[1].LeftPhaseSeq;
-    int q = forward == LpLead || forward == LpLag || forward == LpSplitLead
-            || forward == LpSplitLag
+    int q = forward == LpLead || forward == LpLag || forward == LpSplitLead || forward == LpSplitLag
         ? 2
         : 1;
     if (reverse == LpLead || reverse == LpLag)

@@ -25,15 +25,16 @@ protected:
         AddRandomArtery(network, {6, 3});
         AddRandomArtery(network, {6, 4}).ArterialParms.OneWay = 1;
         TScriptedPrompter prompter;
-        ASSERT_TRUE(SaveDiagramFile(path("In.Dgm"), network, CurrentDiagramVersion, prompter).Saved);
+        ASSERT_TRUE(
+            SaveDiagramFile(path("In.Dgm"), network, CurrentDiagramVersion, prompter).Saved);
     }
 
     TNetwork read(const std::string &name) const
     {
         TNetwork network;
         TScriptedPrompter prompter;
-        EXPECT_TRUE(
-            OpenDiagramFile(path(name), TReadMode::Open, network, prompter, TPreferences {}).Opened);
+        EXPECT_TRUE(OpenDiagramFile(path(name), TReadMode::Open, network, prompter, TPreferences {})
+                        .Opened);
         return network;
     }
 
@@ -73,7 +74,10 @@ struct MethodCase
 TEST_F(OptimizeCliTest, EveryMethodReportsBeforeAndAfterAndKeepsTheTiming)
 {
     const MethodCase cases[] = {
-        {{"--method", "half-cycle", "--phase-sequences", "--sections", "3"}, true, true, false,
+        {{"--method", "half-cycle", "--phase-sequences", "--sections", "3"},
+         true,
+         true,
+         false,
          false},
         {{"--method", "fine-tune"}, false, true, false, false},
         {{"--method", "both"}, true, true, false, false},
@@ -102,8 +106,8 @@ TEST_F(OptimizeCliTest, EveryMethodReportsBeforeAndAfterAndKeepsTheTiming)
         }
         if (c.Optimum) {
             const json &o = report["Bandwidth"]["Optimum"];
-            EXPECT_NEAR(o["Total"].get<double>(), report["Bandwidth"]["After"]["Total"].get<double>(),
-                        0.01);
+            EXPECT_NEAR(o["Total"].get<double>(),
+                        report["Bandwidth"]["After"]["Total"].get<double>(), 0.01);
             EXPECT_TRUE(o["Proven"].is_boolean());
             EXPECT_TRUE(o["TwoWay"].is_boolean());
         }
@@ -119,8 +123,10 @@ TEST_F(OptimizeCliTest, EveryMethodReportsBeforeAndAfterAndKeepsTheTiming)
             EXPECT_EQ(x["Number"], i);
             EXPECT_EQ(x["OffsetBefore"].get<float>(), IntersectionByNumber(before, i)->Offset);
             EXPECT_EQ(x["OffsetAfter"].get<float>(), IntersectionByNumber(after, i)->Offset);
-            EXPECT_EQ(x["LeftPhaseSeqAfter"][0], IntersectionByNumber(after, i)->Approaches[0].LeftPhaseSeq);
-            EXPECT_EQ(x["LeftPhaseSeqAfter"][1], IntersectionByNumber(after, i)->Approaches[1].LeftPhaseSeq);
+            EXPECT_EQ(x["LeftPhaseSeqAfter"][0],
+                      IntersectionByNumber(after, i)->Approaches[0].LeftPhaseSeq);
+            EXPECT_EQ(x["LeftPhaseSeqAfter"][1],
+                      IntersectionByNumber(after, i)->Approaches[1].LeftPhaseSeq);
         }
         if (c.Stable) {
             const int stable = report["StableIntersection"];
@@ -154,10 +160,13 @@ TEST_F(OptimizeCliTest, BadInputIsToldAndNothingWritten)
         std::string Message;
     };
     const Case cases[] = {
-        {{"--artery", "3", "--method", "both"}, "korva optimize: --artery must be a number from 1 to 2: 3\n"},
-        {{"--artery", "0", "--method", "both"}, "korva optimize: --artery must be a number from 1 to 2: 0\n"},
+        {{"--artery", "3", "--method", "both"},
+         "korva optimize: --artery must be a number from 1 to 2: 3\n"},
+        {{"--artery", "0", "--method", "both"},
+         "korva optimize: --artery must be a number from 1 to 2: 0\n"},
         {{"--artery", "1", "--method", "fast"},
-         "korva optimize: --method must be half-cycle, fine-tune, both, exact or transition: fast\n"},
+         "korva optimize: --method must be half-cycle, fine-tune, both, exact or transition: "
+         "fast\n"},
         {{"--artery", "1", "--method", "half-cycle", "--sections", "1"},
          "korva optimize: --sections must be a number from 2 to 100: 1\n"},
         {{"--artery", "1", "--method", "half-cycle", "--sections", "101"},

@@ -2,9 +2,10 @@
 // everything back to the byte, linked copies included; a stop that leaves
 // no trace; and the cases that do nothing or refuse.
 
+#include "edit/OptimizeCommands.h"
+
 #include "UndoTestDocument.h"
 #include "edit/LinkedCopies.h"
-#include "edit/OptimizeCommands.h"
 
 #include <algorithm>
 #include <functional>
@@ -92,7 +93,8 @@ const CommandCase Commands[] = {
 };
 
 class OptimizeCommandTest : public ::testing::TestWithParam<CommandCase>
-{ };
+{
+};
 
 TEST_P(OptimizeCommandTest, OneEntryThatTakesEveryCopyBackToTheByte)
 {
@@ -150,8 +152,7 @@ TEST_P(OptimizeCommandTest, AnEmptyArteryIsLeftAloneAndAZeroSpeedRefused)
     TLinkedDocument d;
     d.Network.appendArtery(std::make_unique<TDiagramArterial>());
     const auto before = Stream(d.Network);
-    const TOptimizeOutcome nothing =
-        GetParam().Name == std::string("HalfCycle")
+    const TOptimizeOutcome nothing = GetParam().Name == std::string("HalfCycle")
         ? OptimizeArteryOffsets(d.command(), d.artery(4), AllOptions())
         : FineTuneArteryOffsets(d.command(), d.artery(4));
     EXPECT_EQ(nothing.Status, TOptimizeStatus::Nothing);

@@ -17,8 +17,7 @@ struct TExact
     std::optional<TMaxBandOptimum> Optimum;
 };
 
-TExact RunExact(TNetwork &network, TDiagramArterial &artery, bool sequences,
-                bool equal = false)
+TExact RunExact(TNetwork &network, TDiagramArterial &artery, bool sequences, bool equal = false)
 {
     const TPreferences prefs;
     const TOptimizeCommand command {network, prefs, nullptr, nullptr, nullptr};
@@ -52,11 +51,12 @@ double BruteForce(const TNetwork &network, const TDiagramArterial &artery, bool 
             x->Approaches[0].LeftPhaseSeq = c[0];
             x->Approaches[1].LeftPhaseSeq = c[1];
             one.appendIntersection(std::move(x));
-            choices[i].push_back({GreenWindows(single, one, 0)[0], GreenWindows(single, one, 1)[0]});
+            choices[i].push_back(
+                {GreenWindows(single, one, 0)[0], GreenWindows(single, one, 1)[0]});
         }
     }
     std::array<std::vector<TGreenWindow>, 2> windows {GreenWindows(network, artery, 0),
-                                                     GreenWindows(network, artery, 1)};
+                                                      GreenWindows(network, artery, 1)};
     double best = 0.0;
     std::vector<int> alt(count, 0), shift(count, 0);
     const std::function<void(std::size_t)> visit = [&](std::size_t i) {
@@ -69,9 +69,10 @@ double BruteForce(const TNetwork &network, const TDiagramArterial &artery, bool 
             const int cycle = static_cast<int>(std::lround(choices[i][a][0].Cycle));
             for (int s = 0; s < (i == 0 ? 1 : cycle); ++s) {
                 for (int d = 0; d < 2; ++d) {
-                    TGreenWindow &w = windows[static_cast<std::size_t>(d)]
-                                             [d == 0 ? i : count - 1 - i];
-                    w.Start = std::fmod(choices[i][a][static_cast<std::size_t>(d)].Start + s, w.Cycle);
+                    TGreenWindow &w =
+                        windows[static_cast<std::size_t>(d)][d == 0 ? i : count - 1 - i];
+                    w.Start =
+                        std::fmod(choices[i][a][static_cast<std::size_t>(d)].Start + s, w.Cycle);
                 }
                 visit(i + 1);
             }
@@ -200,8 +201,9 @@ TEST(MaxBandTest, OneUndoEntryAndAStopThatLeavesNoTrace)
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(records(), before);
 
-    EXPECT_EQ(OptimizeMaxBandwidth({network, prefs, &list, nullptr, nullptr}, artery, options).Status,
-              TOptimizeStatus::Done);
+    EXPECT_EQ(
+        OptimizeMaxBandwidth({network, prefs, &list, nullptr, nullptr}, artery, options).Status,
+        TOptimizeStatus::Done);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list.newest()->Caption(), "Optimization");
     EXPECT_NE(records(), before);

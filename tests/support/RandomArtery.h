@@ -32,7 +32,9 @@ inline TDiagramArterial &AddRandomArtery(TNetwork &network, const TRandomArteryP
     const auto uniform = [&random](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(random);
     };
-    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto pick = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
 
     if (plan.Cycle > 0.0f || network.arteries().empty())
         network.Parameters.CycleLength = plan.Cycle > 0.0f
@@ -89,13 +91,15 @@ inline TDiagramArterial &AddRandomArtery(TNetwork &network, const TRandomArteryP
             }
             if (seq == LpLeadLag)
                 for (int a = 0; a < 2; ++a)
-                    x->Approaches[static_cast<std::size_t>(a)].Movements[MvLeft].Split = left / 2.0f;
+                    x->Approaches[static_cast<std::size_t>(a)].Movements[MvLeft].Split =
+                        left / 2.0f;
         }
         x->Distance = i == 0 ? 300.0f
                              : static_cast<float>(plan.WholeSeconds ? 44.0 * (5 + pick(40))
                                                                     : uniform(300.0, 2000.0));
-        x->Offset = plan.WholeSeconds ? static_cast<float>(pick(static_cast<int>(own))) * 100.0f / own
-                                      : static_cast<float>(uniform(0.0, 100.0));
+        x->Offset = plan.WholeSeconds
+            ? static_cast<float>(pick(static_cast<int>(own))) * 100.0f / own
+            : static_cast<float>(uniform(0.0, 100.0));
         const LinkRef self {number, static_cast<std::uint16_t>(i + 1)};
         x->Links = {self, self, self};
         for (auto &direction : x->Bands)

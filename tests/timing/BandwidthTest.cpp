@@ -1,7 +1,8 @@
 // The through bandwidth of an artery, worked out by hand.
 
-#include "OptimizeFixture.h"
 #include "timing/Bandwidth.h"
+
+#include "OptimizeFixture.h"
 
 namespace korva::test {
 namespace {

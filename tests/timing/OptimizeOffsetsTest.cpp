@@ -2,10 +2,11 @@
 // key's lead/lag search, the two-way and one-way methods, fine tuning and
 // the plan-transition shift.
 
+#include "timing/OptimizeOffsets.h"
+
 #include "OptimizeFixture.h"
 #include "support/RandomArtery.h"
 #include "timing/Bandwidth.h"
-#include "timing/OptimizeOffsets.h"
 #include "timing/OptimizeScore.h"
 #include "timing/Phasing.h"
 
@@ -227,7 +228,8 @@ TEST_F(OptimizeOffsetsTest, OneWayReverseWalkAlignsEveryOtherIntersectionFirstIn
     // And the reverse band is the narrowest green.
     double narrowest = 1e9;
     for (const auto &x : a.intersections())
-        narrowest = std::min(narrowest, EffectiveGreen(*x, EffectiveCycle(network, *x), 1, MvThrough));
+        narrowest =
+            std::min(narrowest, EffectiveGreen(*x, EffectiveCycle(network, *x), 1, MvThrough));
     EXPECT_NEAR(*MeasureBandwidth(network, a).Reverse, narrowest, 1e-3);
 }
 

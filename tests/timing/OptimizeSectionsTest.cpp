@@ -1,7 +1,8 @@
 // The section plan, the lead/lag choice and the alignment of a section.
 
-#include "OptimizeFixture.h"
 #include "timing/OptimizeSections.h"
+
+#include "OptimizeFixture.h"
 
 #include <cmath>
 
@@ -78,8 +79,8 @@ TEST(ChooseLeadLagTest, TheLaterPlatoonLetsItsOpposingLeftTurnGoFirst)
         Mv(x, 0, MvLeft).Split = 10.0f;
         Mv(x, 1, MvLeft).Split = 10.0f;
         const bool changed = ChooseLeadLag(network, x, c.Ideal0, c.Ideal1);
-        SCOPED_TRACE(testing::Message() << int(c.Seq0) << "/" << int(c.Seq1) << " at "
-                                        << c.Ideal0 << ", " << c.Ideal1);
+        SCOPED_TRACE(testing::Message() << int(c.Seq0) << "/" << int(c.Seq1) << " at " << c.Ideal0
+                                        << ", " << c.Ideal1);
         EXPECT_EQ(x.Approaches[0].LeftPhaseSeq, c.Expected0);
         EXPECT_EQ(x.Approaches[1].LeftPhaseSeq, c.Expected1);
         EXPECT_EQ(changed, c.Expected0 != c.Seq0 || c.Expected1 != c.Seq1);

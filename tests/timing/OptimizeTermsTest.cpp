@@ -14,9 +14,9 @@ TEST(HalfCycleWrapTest, BringsValuesIntoTheHalfOpenHalfCycleAroundZero)
         double V, P, Expected;
     };
     const Case cases[] = {
-        {0.0, 100.0, 0.0},     {50.0, 100.0, 50.0},  {50.5, 100.0, -49.5},
-        {-50.0, 100.0, 50.0},  {250.0, 100.0, 50.0}, {-149.0, 100.0, -49.0},
-        {1e7 + 30.0, 100.0, 30.0}, {99.0, 100.0, -1.0}, {10.0, 0.0, 0.0},
+        {0.0, 100.0, 0.0},         {50.0, 100.0, 50.0},  {50.5, 100.0, -49.5},
+        {-50.0, 100.0, 50.0},      {250.0, 100.0, 50.0}, {-149.0, 100.0, -49.0},
+        {1e7 + 30.0, 100.0, 30.0}, {99.0, 100.0, -1.0},  {10.0, 0.0, 0.0},
     };
     for (const Case &c : cases)
         EXPECT_NEAR(HalfCycleWrap(c.V, c.P), c.Expected, 1e-6) << c.V << " in " << c.P;
@@ -55,8 +55,8 @@ TEST(ArterialShareTest, RingSumsWithTheOppositeLeftTurnsAndTheirAlternatives)
         Mv(x, 0, MvLeft).Split = c.Left0;
         Mv(x, 1, MvLeft).Split = c.Left1;
         Mv(x, 1, MvLagLeft).Split = c.LagLeft1;
-        SCOPED_TRACE(testing::Message() << c.Through0 << "/" << c.Through1 << " seq "
-                                        << int(c.Seq0) << "/" << int(c.Seq1));
+        SCOPED_TRACE(testing::Message() << c.Through0 << "/" << c.Through1 << " seq " << int(c.Seq0)
+                                        << "/" << int(c.Seq1));
         EXPECT_FLOAT_EQ(ArterialShare(x), c.Share);
         EXPECT_EQ(SequenceAlternatives(x), c.Alternatives);
         EXPECT_FLOAT_EQ(LeftTurnTime(x), c.LeftTime);
