@@ -6,6 +6,7 @@
 
 #include "UndoTestDocument.h"
 #include "edit/LinkedCopies.h"
+#include "support/ScriptedProgress.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,26 +14,6 @@
 
 namespace korva::test {
 namespace {
-
-// Answers stop at the given call; counts the calls.
-class TStopAt : public TOptimizeProgress
-{
-public:
-    explicit TStopAt(int call)
-        : m_call(call)
-    { }
-    bool Step(double done) override
-    {
-        EXPECT_GE(done, m_last);
-        m_last = done;
-        return ++Calls >= m_call;
-    }
-    int Calls = 0;
-
-private:
-    int m_call;
-    double m_last = 0.0;
-};
 
 // The undo document with artery 1's second intersection tied by an
 // "Everything" link to artery 2's third (a crossing), and its third by an
@@ -121,10 +102,11 @@ TEST_P(OptimizeCommandTest, AStopPutsEverythingBackAndLeavesNoEntry)
 {
     TLinkedDocument d;
     const auto before = Stream(d.Network);
-    TStopAt stop(2);
+    TScriptedProgress stop(2);
     const TOptimizeOutcome outcome = GetParam().Run(d, &stop);
     EXPECT_EQ(outcome.Status, TOptimizeStatus::Stopped);
-    EXPECT_EQ(stop.Calls, 2);
+    ASSERT_EQ(stop.Steps.size(), 2u);
+    EXPECT_LE(stop.Steps[0], stop.Steps[1]);
     EXPECT_TRUE(d.List.empty());
     const auto after = Stream(d.Network);
     EXPECT_EQ(after, before) << Differences(before, after);

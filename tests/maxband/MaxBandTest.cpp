@@ -4,6 +4,7 @@
 #include "edit/UndoList.h"
 #include "maxband/MaxBandCommand.h"
 #include "support/RandomArtery.h"
+#include "support/ScriptedProgress.h"
 #include "timing/Bandwidth.h"
 
 #include <gtest/gtest.h>
@@ -189,10 +190,7 @@ TEST(MaxBandTest, OneUndoEntryAndAStopThatLeavesNoTrace)
     const TPreferences prefs;
     TDocumentObserver observer;
     TUndoList list(TUndoContext {network, prefs, nullptr, &observer});
-    struct TStop : TOptimizeProgress
-    {
-        bool Step(double) override { return true; }
-    } stop;
+    TScriptedProgress stop(1);
 
     TMaxBandOptions options;
     options.PhaseSequences = true;
