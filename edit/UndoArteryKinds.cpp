@@ -1,6 +1,6 @@
 // The entries about one artery.
 
-#include "LinkedCopies.h"
+#include "OptimizeSnapshot.h"
 #include "UndoKinds.h"
 #include "files/DiagramStream.h"
 #include "files/EmbeddedBlocks.h"
@@ -315,60 +315,29 @@ private:
     std::size_t m_index;
 };
 
-// What the optimisation sets at an intersection.
-struct TOptimizedTiming
-{
-    float Offset = 0.0f;
-    std::array<std::uint8_t, ApproachCount> LeftPhaseSeq {};
-    std::array<std::uint8_t, ApproachCount> PedPhaseSeq {};
-};
-
+// Every intersection record of the document, since the linked copies on
+// other arteries moved with the artery's intersections.
 class TUndoOptimizeDgm : public TUndoDiagramOperation
 {
 public:
-    TUndoOptimizeDgm(const TDiagramArterial &artery, int number)
+    TUndoOptimizeDgm(const TNetwork &network, int number)
         : TUndoDiagramOperation(number)
-    {
-        for (const auto &x : artery.intersections()) {
-            TOptimizedTiming t;
-            t.Offset = x->Offset;
-            for (std::size_t a = 0; a < ApproachCount; ++a) {
-                t.LeftPhaseSeq[a] = x->Approaches[a].LeftPhaseSeq;
-                t.PedPhaseSeq[a] = x->Approaches[a].PedPhaseSeq;
-            }
-            m_timing.push_back(t);
-        }
-    }
+        , m_before(TakeTimingSnapshot(network))
+    { }
 
     bool Undo(TUndoContext &context) override
     {
         if (!TUndoDiagramOperation::Undo(context))
             return false;
-        TNetwork &network = context.Network;
-        const auto &list = artery(context)->intersections();
-        for (std::size_t i = 0; i < list.size() && i < m_timing.size(); ++i) {
-            IntersectionLink &x = *list[i];
-            const float current = x.Offset;
-            x.Offset = m_timing[i].Offset;
-            for (std::size_t a = 0; a < ApproachCount; ++a) {
-                x.Approaches[a].LeftPhaseSeq = m_timing[i].LeftPhaseSeq[a];
-                x.Approaches[a].PedPhaseSeq = m_timing[i].PedPhaseSeq[a];
-            }
-            const float cycle = EffectiveCycle(network, x);
-            for (int d = 0; d < 2; ++d)
-                ResetBandOffsets(x, cycle, d);
-            if (x.Offset != current)
-                ShiftLinkedOffsets(network, x,
-                                   static_cast<double>(x.Offset - current) * cycle / 100.0);
-            PropagateLinked(network, context.Prefs, x);
-        }
-        network.Modified = true;
+        for (TDiagramArterial *changed : PutTimingSnapshot(context.Network, m_before))
+            context.Observer->ArteryChanged(*changed, false);
+        context.Network.Modified = true;
         return true;
     }
     std::string Caption() const override { return "Optimization"; }
 
 private:
-    std::vector<TOptimizedTiming> m_timing;
+    TTimingSnapshot m_before;
 };
 
 class TUndoFineTuneDgm : public TUndoOptimizeDgm
@@ -409,9 +378,9 @@ std::unique_ptr<TUndoOperation> MakeArteryUndo(const TUndoContext &context, TUnd
     case TUndoKind::AddDgmAnnotation:
         return std::make_unique<TUndoAddDgmAnnotation>(*artery, n);
     case TUndoKind::OptimizeDgm:
-        return std::make_unique<TUndoOptimizeDgm>(*artery, n);
+        return std::make_unique<TUndoOptimizeDgm>(context.Network, n);
     case TUndoKind::FineTuneDgm:
-        return std::make_unique<TUndoFineTuneDgm>(*artery, n);
+        return std::make_unique<TUndoFineTuneDgm>(context.Network, n);
     default:
         return nullptr;
     }

@@ -1,5 +1,6 @@
 // The entries about the whole network.
 
+#include "OptimizeSnapshot.h"
 #include "UndoCaptures.h"
 #include "UndoKinds.h"
 #include "UndoNetworkLayout.h"
@@ -177,28 +178,27 @@ private:
     std::vector<THorizontalScale> m_scales;
 };
 
+// Holds the records rather than the shift, so that taking it back restores
+// every offset and band offset to the bit.
 class TUndoOffsetShiftOperation : public TUndoOperation
 {
 public:
-    explicit TUndoOffsetShiftOperation(double shift)
-        : m_back(-shift)
+    explicit TUndoOffsetShiftOperation(const TNetwork &network)
+        : m_before(TakeTimingSnapshot(network))
     { }
 
     bool Undo(TUndoContext &context) override
     {
         TUndoOperation::Undo(context);
-        TNetwork &network = context.Network;
-        for (const auto &artery : network.arteries())
-            for (const auto &x : artery->intersections())
-                ShiftOffset(*x, EffectiveCycle(network, *x), m_back);
-        network.Modified = true;
-        RepaintArteries(context, AllArteries(network));
+        PutTimingSnapshot(context.Network, m_before);
+        context.Network.Modified = true;
+        RepaintArteries(context, AllArteries(context.Network));
         return true;
     }
     std::string Caption() const override { return "Overall Offset Shift"; }
 
 private:
-    double m_back; // seconds
+    TTimingSnapshot m_before;
 };
 
 class TUndoExtrapolateGPSPositions : public TUndoOperation
@@ -410,7 +410,7 @@ std::unique_ptr<TUndoOperation> MakeNetworkUndo(const TUndoContext &context, TUn
     case TUndoKind::RescaleOperation:
         return std::make_unique<TUndoRescaleOperation>(network);
     case TUndoKind::OffsetShiftOperation:
-        return std::make_unique<TUndoOffsetShiftOperation>(target.Shift);
+        return std::make_unique<TUndoOffsetShiftOperation>(context.Network);
     case TUndoKind::NetworkLayout:
         return std::make_unique<TUndoNetworkLayout>(network);
     case TUndoKind::ExtrapolateGPSPositions:

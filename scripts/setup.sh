@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev
+          nlohmann-json3-dev libcli11-dev coinor-libcbc-dev
           qt6-base-dev qt6-svg-dev qt6-serialport-dev fonts-liberation2
           qt6-tools-dev libqt6sql6-sqlite  # Qt Help, qhelpgenerator, and the SQLite driver help reads with
           librsvg2-bin unrtf

@@ -223,7 +223,7 @@ float ArterialPhaseStart(const IntersectionRecord &x, float cycle)
     return NormalisePercent(r);
 }
 
-float CrossPhaseStart(const IntersectionRecord &x, float cycle)
+float ArterialShare(const IntersectionRecord &x)
 {
     const auto group = [&x](int through, int left) {
         const ApproachRecord &t = x.Approaches[static_cast<std::size_t>(through)];
@@ -237,9 +237,12 @@ float CrossPhaseStart(const IntersectionRecord &x, float cycle)
     };
     const float a = group(0, 1);
     const float b = group(1, 0);
-    float s = a;
-    if ((a < b && b < 100.0f) || a == 100.0f)
-        s = b;
+    return (a < b && b < 100.0f) || a == 100.0f ? b : a;
+}
+
+float CrossPhaseStart(const IntersectionRecord &x, float cycle)
+{
+    const float s = ArterialShare(x);
     float r = ArterialPhaseStart(x, cycle) - (100.0f - s);
     if (x.Approaches[0].PedPhaseSeq == LpLag)
         r += x.Approaches[0].Movements[MvPedestrian].Split;

@@ -22,6 +22,10 @@ double EffectiveGreenStart(const IntersectionRecord &x, float cycle, int approac
 
 // Start of the arterial phase group, in [0, 100).
 float ArterialPhaseStart(const IntersectionRecord &x, float cycle);
+// Percent of the cycle the arterial phase group takes: the ring sum of one
+// through movement with the opposite left turns, the longer one unless that
+// fills the whole cycle.
+float ArterialShare(const IntersectionRecord &x);
 // Start of the cross-street phase group (not normalised).
 float CrossPhaseStart(const IntersectionRecord &x, float cycle);
 
