@@ -63,7 +63,9 @@ std::string Decode(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    return ValidUtf8(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && ValidUtf8(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes);
 }
 
 bool EmptyLine(std::string_view line)
