@@ -1,6 +1,7 @@
 // Reading UTDF data: the five tables of a generated 1,000-node network in both
 // forms, and the largest real combined files.
 
+#include "edit/UtdfImport.h"
 #include "files/UtdfCombined.h"
 #include "files/UtdfPlans.h"
 #include "files/UtdfTables.h"
@@ -83,6 +84,33 @@ BENCHMARK(ReadTable<TUtdfLanesTable>)->Arg(0)->Arg(1);
 BENCHMARK(ReadTable<TUtdfLayoutTable>)->Arg(0)->Arg(1);
 BENCHMARK(ReadTable<TUtdfVolumeTable>)->Arg(0)->Arg(1);
 
+// The five tables read one after the other into one node set, as an import reads them.
+void ReadAllTables(benchmark::State &state)
+{
+    const bool fixedWidth = state.range(0) != 0;
+    TUtdfExchange source;
+    FillGrid(source);
+    const std::string texts[] = {TUtdfTimingsTable(source).writeText(fixedWidth),
+                                 TUtdfPhasingsTable(source).writeText(fixedWidth),
+                                 TUtdfLanesTable(source).writeText(fixedWidth),
+                                 TUtdfLayoutTable(source).writeText(fixedWidth),
+                                 TUtdfVolumeTable(source).writeText(fixedWidth)};
+    std::size_t bytes = 0;
+    for (const std::string &text : texts)
+        bytes += text.size();
+    for (auto _ : state) {
+        TUtdfExchange exchange;
+        TUtdfTimingsTable(exchange).readText(texts[0], fixedWidth);
+        TUtdfPhasingsTable(exchange).readText(texts[1], fixedWidth);
+        TUtdfLanesTable(exchange).readText(texts[2], fixedWidth);
+        TUtdfLayoutTable(exchange).readText(texts[3], fixedWidth);
+        TUtdfVolumeTable(exchange).readText(texts[4], fixedWidth);
+        benchmark::DoNotOptimize(exchange.nodes().size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(ReadAllTables)->Arg(0)->Arg(1);
+
 std::string CorpusFile(const char *relative)
 {
     const std::filesystem::path source(KORVA_SOURCE_DIR);
@@ -114,6 +142,31 @@ BENCHMARK_CAPTURE(ReadCombined, Tempe, "utdf2gmns/datasets/data_Tempe_network/UT
 BENCHMARK_CAPTURE(ReadCombined, PhoenixScottsdale,
                   "utdf2gmns/datasets/ADOT_Synchro_Network/Central Region/Files from "
                   "MAG/Phoenix_Scottsdale.csv");
+
+// Reading a combined file and building its linked network from the first common plan.
+void ImportCombined(benchmark::State &state, const char *relative)
+{
+    const std::string text = CorpusFile(relative);
+    if (text.empty()) {
+        state.SkipWithError("corpus file not found");
+        return;
+    }
+    const TPreferences prefs;
+    for (auto _ : state) {
+        TUtdfExchange exchange;
+        std::vector<TUtdfWarning> warnings;
+        ReadCombinedUtdf(text, relative, "P", exchange, warnings);
+        TNetwork network;
+        if (!CommonTimingPlans(exchange).empty())
+            BuildNetworkFromUtdf(network, exchange, exchange.CommonPlans.front(), prefs);
+        benchmark::DoNotOptimize(network.arteries().size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(ImportCombined, PhoenixScottsdale,
+                  "utdf2gmns/datasets/ADOT_Synchro_Network/Central Region/Files from "
+                  "MAG/Phoenix_Scottsdale.csv")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

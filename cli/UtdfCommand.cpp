@@ -104,8 +104,22 @@ struct TImportOptions
     std::string Source, Out, Plan = "1", From, To;
 };
 
+// Keeps what the import would show in message boxes, for the JSON's warnings.
+class TCollectingPrompter : public TPrompter
+{
+public:
+    TAnswer ask(TMessageKind, const std::string &text, unsigned buttons, int) override
+    {
+        Texts.push_back(text);
+        return (buttons & BtnYes) ? TAnswer::Yes : TAnswer::Ok;
+    }
+    int choose(const TChoice &choice) override { return choice.DefaultIndex; }
+    std::vector<std::string> Texts;
+};
+
 Json ImportJson(const TUtdfExchange &exchange, const TUtdfSourceRead &read,
-                const TUtdfBuildResult &built, const TNetwork &network)
+                const TUtdfBuildResult &built, const std::vector<std::string> &messages,
+                const TNetwork &network)
 {
     int signalised = 0;
     for (const auto &node : exchange.nodes())
@@ -121,11 +135,13 @@ Json ImportJson(const TUtdfExchange &exchange, const TUtdfSourceRead &read,
                                  {"Intersections", std::move(ids)}});
     }
     std::vector<TUtdfWarning> warnings = read.Warnings;
-    for (const std::string &line : built.DanglingLegs)
+    for (const std::string &line : built.DanglingLegs.Lines)
         if (line.front() == '\t')
             warnings.back().Text += " " + line.substr(1);
         else
             warnings.push_back({read.Files.front(), 0, {}, {}, line});
+    for (const std::string &text : messages)
+        warnings.push_back({read.Files.front(), 0, {}, {}, OneLine(text)});
     Json plans = Json::array();
     for (const std::string &name : exchange.CommonPlans)
         plans.push_back(JsonText(name));
@@ -159,12 +175,14 @@ void RunImport(const TImportOptions &options, TCliContext &context)
         throw std::runtime_error(OneLine(NoCommonPlanText));
     const std::string plan = ChoosePlan(exchange.CommonPlans, options.Plan);
     TNetwork network;
-    const TUtdfBuildResult built = BuildNetworkFromUtdf(network, exchange, plan, context.prefs());
+    TCollectingPrompter messages;
+    const TUtdfBuildResult built =
+        BuildNetworkFromUtdf(network, exchange, plan, context.prefs(), &messages);
     if (built.ArteriesBuilt == 0)
         throw std::runtime_error(OneLine(NoArteryText));
     network.Modified = true;
     if (context.save(options.Out, network, CurrentDiagramVersion))
-        std::cout << ImportJson(exchange, read, built, network)
+        std::cout << ImportJson(exchange, read, built, messages.Texts, network)
                          .dump(2, ' ', false, Json::error_handler_t::replace)
                   << '\n';
 }
@@ -222,10 +240,8 @@ void AddUtdfCommand(CLI::App &app, TCliContext &context)
     import->add_option("--from", options->From,
                        "Use volume counts from this date and time (YYYY-MM-DD hh:mm)");
     import->add_option("--to", options->To, "Use volume counts up to this date and time");
-    import->callback([options, &context] { Guarded(context, [&] { RunImport(*options, context);
-});
-} // namespace korva
-);
+    const auto runImport = [options, &context] { RunImport(*options, context); };
+    import->callback([runImport, &context] { Guarded(context, runImport); });
 }
 
 } // namespace korva

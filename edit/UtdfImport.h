@@ -6,9 +6,14 @@
 
 #include "files/UtdfExchange.h"
 #include "files/UtdfFields.h"
+#include "files/UtdfFileNames.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
+#include "model/Prompter.h"
+#include "model/ScrollableWarning.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +28,32 @@ inline constexpr const char *NoCommonPlanText =
 inline constexpr const char *NoArteryText =
     "Unable to import UTDF data.\r\nNo street of these UTDF files has two signalised nodes.";
 
+inline constexpr const char *DanglingLegsText =
+    "The following nodes have dangling legs.\r\nThey reference connecting nodes that are "
+    "missing from the UTDF Layout Data file.";
+
 struct TUtdfBuildResult
 {
     int ArteriesBuilt = 0;
-    std::vector<std::string> DanglingLegs; // the warning's lines, empty when none
+    TScrollableWarning DanglingLegs; // empty when every leg names a node
 };
 
-// Replaces the network by the arteries built from the exchange's nodes with plan p.
+// Replaces the network by the arteries built from the exchange's nodes with plan p:
+// one artery per street with two signalised nodes, linked by ID numbers and by
+// controllers. Nodes without any plan are reported through the prompter.
 TUtdfBuildResult BuildNetworkFromUtdf(TNetwork &network, TUtdfExchange &exchange,
-                                      const std::string &plan, const TPreferences &prefs);
+                                      const std::string &plan, const TPreferences &prefs,
+                                      TPrompter *prompter = nullptr);
+
+// Imports the tables a diagram text file names: each table from its name in the
+// record (beside the diagram file when relative; an empty name: the table's
+// default name), the volume table only when it exists, and rebuilds the network
+// from the first common plan. Nothing happens without a layout file; without a
+// common plan the prompter is told and network and exchange stay as they were.
+// nullopt when the network was not rebuilt; EColumnInvalid passes through.
+std::optional<TUtdfBuildResult> ImportUTDF(const std::filesystem::path &diagramPath,
+                                           const TUtdfFileNames &names, TNetwork &network,
+                                           TUtdfExchange &exchange, const TPreferences &prefs,
+                                           TPrompter &prompter);
 
 } // namespace korva

@@ -13,17 +13,26 @@ namespace korva {
 
 namespace {
 
+// The fields of a CSV row, found once.
+void SplitFields(std::string_view row, std::vector<std::string_view> &fields)
+{
+    UtdfCsvFields(row, fields);
+    for (std::string_view &field : fields)
+        field = UtdfTrim(field);
+}
+
+// One section, its lines pointing into the decoded text.
 struct TSection
 {
     std::string Name;
     int HeaderLine = 0; // 1-based line number of the header
-    std::string Header;
-    std::vector<std::string> Rows;
-    std::vector<std::string> Columns; // header fields, trimmed
+    std::string_view Header;
+    std::vector<std::string_view> Rows;
+    std::vector<std::string_view> Columns; // header fields, trimmed
     int column(std::string_view name) const
     {
         for (std::size_t i = 0; i < Columns.size(); ++i)
-            if (UtdfSameText(Columns[i], std::string(name)))
+            if (UtdfSameText(Columns[i], name))
                 return static_cast<int>(i) + 1;
         return 0;
     }
@@ -54,7 +63,9 @@ std::string Decode(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    return ValidUtf8(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && ValidUtf8(bytes) ? Utf8ToCp1252(bytes) : std::string(bytes);
 }
 
 bool EmptyLine(std::string_view line)
@@ -84,13 +95,8 @@ std::vector<TSection> SplitSections(const std::vector<std::string_view> &lines)
         at += 2; // the section line and its title
         if (at < lines.size() && !EmptyLine(lines[at]) && UtdfTrim(lines[at]).front() != '[') {
             section.HeaderLine = static_cast<int>(at) + 1;
-            section.Header = std::string(lines[at]);
-            for (int k = 1;; ++k) {
-                const auto field = UtdfCsvField(lines[at], k);
-                if (!field)
-                    break;
-                section.Columns.emplace_back(UtdfTrim(*field));
-            }
+            section.Header = lines[at];
+            SplitFields(lines[at], section.Columns);
             ++at;
             while (at < lines.size() && !EmptyLine(lines[at]) && UtdfTrim(lines[at]).front() != '[')
                 section.Rows.emplace_back(lines[at++]);
@@ -134,14 +140,14 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const TSection &section, int line, const std::string &column,
+    [[noreturn]] void fail(const TSection &section, int line, std::string_view column,
                            const std::string &text)
     {
         EColumnInvalid error(text);
         error.File = m_fileName;
         error.Line = line;
         error.Section = section.Name;
-        error.Column = column;
+        error.Column = std::string(column);
         throw error;
     }
 
@@ -152,24 +158,31 @@ private:
                  "The section [" + section.Name + "] has no INTID column.");
     }
 
-    // Field of a row by 1-based column, "" when absent.
-    static std::string_view field(std::string_view row, int column)
+    // Field of a row by 1-based column, "" when absent; a row is split once.
+    std::string_view field(const TSection &section, std::size_t row, int column)
     {
-        return column > 0 ? UtdfTrim(UtdfCsvField(row, column).value_or("")) : std::string_view();
+        if (column <= 0)
+            return {};
+        const std::string_view text = section.Rows[row];
+        if (text.data() != m_splitRow.data() || text.size() != m_splitRow.size()) {
+            m_splitRow = text;
+            SplitFields(text, m_fields);
+        }
+        return static_cast<std::size_t>(column) <= m_fields.size() ? m_fields[column - 1]
+                                                                   : std::string_view();
     }
 
     double number(const TSection &section, std::size_t row, int column, bool *marked = nullptr)
     {
         try {
-            const TUtdfNumber n =
-                ParseUtdfNumber(field(section.Rows[row], column), field(section.Rows[row], column));
+            const std::string_view text = field(section, row, column);
+            const TUtdfNumber n = ParseUtdfNumber(text, text);
             if (marked)
                 *marked = n.Marked;
             return n.Value;
         } catch (EColumnInvalid &) {
             fail(section, rowLine(section, row), section.Columns[column - 1],
-                 "Invalid character \""
-                     + std::string(field(section.Rows[row], column).substr(0, 75))
+                 "Invalid character \"" + std::string(field(section, row, column).substr(0, 75))
                      + "\". Cannot convert to number.");
         }
     }
@@ -181,8 +194,7 @@ private:
             return 0;
         if (std::abs(v) > 2147483647.0)
             fail(section, rowLine(section, row), section.Columns[column - 1],
-                 "Invalid character \""
-                     + std::string(field(section.Rows[row], column).substr(0, 75))
+                 "Invalid character \"" + std::string(field(section, row, column).substr(0, 75))
                      + "\". Cannot convert to number.");
         return static_cast<std::int32_t>(std::lround(v));
     }
@@ -199,13 +211,12 @@ private:
     {
         const int name = section.column("RECORDNAME"), data = section.column("DATA");
         for (std::size_t r = 0; r < section.Rows.size(); ++r) {
-            const std::string_view item = field(section.Rows[r], name);
-            if (UtdfSameText(std::string(item), "Metric"))
+            const std::string_view item = field(section, r, name);
+            if (UtdfSameText(item, "Metric"))
                 m_metric = integer(section, r, data) == 1;
-            else if (UtdfSameText(std::string(item), "UTDFVERSION")
-                     && integer(section, r, data) != 8)
+            else if (UtdfSameText(item, "UTDFVERSION") && integer(section, r, data) != 8)
                 m_warnings.push_back({m_fileName, rowLine(section, r), section.Name, "DATA",
-                                      "UTDF version " + std::string(field(section.Rows[r], data))
+                                      "UTDF version " + std::string(field(section, r, data))
                                           + " is read as version 8."});
         }
     }
@@ -226,12 +237,12 @@ private:
                 layout.X = static_cast<float>(length(v));
             if (const double v = number(section, r, y); !IsUtdfMissing(v))
                 layout.Y = static_cast<float>(length(v));
-            layout.Name = std::string(field(section.Rows[r], name));
+            layout.Name = std::string(field(section, r, name));
         }
     }
 
     // "NB" is the traffic heading north, "NE" that heading north-east.
-    static int TrafficDirection(const std::string &column)
+    static int TrafficDirection(std::string_view column)
     {
         for (int d = 0; d < UtdfDirectionCount; ++d) {
             const std::string name = UtdfDirectionNames[d];
@@ -247,21 +258,24 @@ private:
     {
         requireIntId(section);
         const int id = section.column("INTID"), item = section.column("RECORDNAME");
+        std::vector<int> directions;
+        for (std::string_view column : section.Columns)
+            directions.push_back(TrafficDirection(column));
         for (std::size_t r = 0; r < section.Rows.size(); ++r) {
             const std::int32_t n = integer(section, r, id);
             if (n <= 0)
                 continue;
-            const std::string what(field(section.Rows[r], item));
+            const std::string what(field(section, r, item));
             TUtdfLayoutData &layout = m_exchange.node(n).Layout;
             for (std::size_t c = 0; c < section.Columns.size(); ++c) {
-                const int t = TrafficDirection(section.Columns[c]);
+                const int t = directions[c];
                 if (t < 0)
                     continue;
                 const int column = static_cast<int>(c) + 1, leg = Opposite(t);
                 if (UtdfSameText(what, "Up ID"))
                     layout.LegIDs[leg] = integer(section, r, column);
                 else if (UtdfSameText(what, "Name"))
-                    layout.LegNames[leg] = std::string(field(section.Rows[r], column));
+                    layout.LegNames[leg] = std::string(field(section, r, column));
                 else if (UtdfSameText(what, "Distance")) {
                     if (const double v = number(section, r, column); v > 0)
                         layout.LegDistances[leg] = static_cast<float>(length(v));
@@ -280,11 +294,12 @@ private:
         if constexpr (std::is_same_v<TTable, TUtdfLanesTable>)
             table.Units =
                 m_metric ? TUtdfLanesTable::TUnits::Meters : TUtdfLanesTable::TUnits::Feet;
-        std::string text = section.Header + "\n";
-        for (const std::string &row : section.Rows)
-            text += row + "\n";
+        std::vector<std::string_view> lines;
+        lines.reserve(section.Rows.size() + 1);
+        lines.push_back(section.Header);
+        lines.insert(lines.end(), section.Rows.begin(), section.Rows.end());
         try {
-            table.readText(text, false, m_fileName, section.HeaderLine);
+            table.readLines(lines, false, m_fileName, section.HeaderLine);
         } catch (EColumnInvalid &error) {
             error.Section = section.Name;
             throw;
@@ -304,7 +319,7 @@ private:
                 continue;
             if (!rowsOf.count(n))
                 order.push_back(n);
-            std::string key(field(section.Rows[r], item));
+            std::string key(field(section, r, item));
             std::transform(key.begin(), key.end(), key.begin(), ::tolower);
             rowsOf[n][key] = r;
         }
@@ -378,7 +393,7 @@ private:
         for (int p = 1; p <= 32; ++p)
             phaseColumns[p - 1] = phases->column("D" + std::to_string(p));
         for (std::size_t r = 0; r < phases->Rows.size(); ++r) {
-            const std::string what(field(phases->Rows[r], item));
+            const std::string what(field(*phases, r, item));
             const bool start = UtdfSameText(what, "Start"), end = UtdfSameText(what, "End");
             if (!start && !end)
                 continue;
@@ -427,6 +442,8 @@ private:
     TUtdfExchange &m_exchange;
     std::vector<TUtdfWarning> &m_warnings;
     bool m_metric = false;
+    std::string_view m_splitRow; // the row m_fields holds
+    std::vector<std::string_view> m_fields;
 };
 
 } // namespace

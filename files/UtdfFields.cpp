@@ -115,6 +115,17 @@ int UtdfFieldCount(std::string_view line)
     return count;
 }
 
+std::string_view UtdfUnquoted(std::string_view field)
+{
+    if (!field.empty() && field.back() == '\r')
+        field.remove_suffix(1);
+    if (!field.empty() && (field.front() == '"' || field.front() == '\''))
+        field.remove_prefix(1);
+    if (!field.empty() && (field.back() == '"' || field.back() == '\''))
+        field.remove_suffix(1);
+    return field;
+}
+
 std::optional<std::string_view> UtdfCsvField(std::string_view line, int k)
 {
     if (k <= 0)
@@ -126,16 +137,23 @@ std::optional<std::string_view> UtdfCsvField(std::string_view line, int k)
             return std::nullopt;
         start = comma + 1;
     }
-    std::size_t end = line.find(',', start);
-    std::string_view field =
-        line.substr(start, end == std::string_view::npos ? line.npos : end - start);
-    if (!field.empty() && field.back() == '\r')
-        field.remove_suffix(1);
-    if (!field.empty() && (field.front() == '"' || field.front() == '\''))
-        field.remove_prefix(1);
-    if (!field.empty() && (field.back() == '"' || field.back() == '\''))
-        field.remove_suffix(1);
-    return field;
+    const std::size_t end = line.find(',', start);
+    return UtdfUnquoted(
+        line.substr(start, end == std::string_view::npos ? line.npos : end - start));
+}
+
+void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields)
+{
+    fields.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(',', start);
+        fields.push_back(UtdfUnquoted(
+            line.substr(start, end == std::string_view::npos ? line.npos : end - start)));
+        if (end == std::string_view::npos)
+            return;
+        start = end + 1;
+    }
 }
 
 std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width)
@@ -148,20 +166,33 @@ std::optional<std::string_view> UtdfFixedField(std::string_view line, int positi
 TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText)
 {
     TUtdfNumber number;
+    for (char c : field) {
+        number.Marked = number.Marked || c == '*';
+        number.Decimal = number.Decimal || c == '.';
+    }
     std::string unmarked; // only built when the field has a "*"
-    if (field.find('*') != std::string_view::npos) {
-        number.Marked = true;
+    if (number.Marked) {
         for (char c : field)
             if (c != '*')
                 unmarked += c;
         field = unmarked;
     }
-    number.Decimal = field.find('.') != std::string_view::npos;
     std::string_view digits = UtdfTrim(field);
     if (digits.empty())
         return number;
     if (digits.front() == '+')
         digits.remove_prefix(1);
+    if (!number.Decimal) {
+        // Whole numbers, the most frequent, without the floating-point parser.
+        long long whole = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+        if (error == std::errc() && end == digits.data() + digits.size() && whole > -(1LL << 53)
+            && whole < (1LL << 53) && !(whole == 0 && digits.front() == '-')) {
+            number.Value = static_cast<double>(whole);
+            return number;
+        }
+    }
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()

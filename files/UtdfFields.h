@@ -50,6 +50,10 @@ int UtdfFieldCount(std::string_view line);
 // Field k (1-based) of a comma-separated line without one leading and one trailing quote;
 // nullopt when the line has fewer fields.
 std::optional<std::string_view> UtdfCsvField(std::string_view line, int k);
+// A field between two commas without its line end and one enclosing quote each side.
+std::string_view UtdfUnquoted(std::string_view field);
+// Every field of the line, as UtdfCsvField gives them, found in one pass.
+void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields);
 // The characters at a 1-based position and width, trimmed; nullopt when the line is shorter.
 std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width);
 

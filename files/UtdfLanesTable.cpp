@@ -12,7 +12,7 @@ using TFloatField = float TUtdfLaneGroup::*;
 
 struct TIntItem
 {
-    const char *Name;
+    std::string_view Name;
     TIntField Field;
     std::uint8_t Mark; // 0: not marked
 };
@@ -36,7 +36,7 @@ const TIntItem IntItems[] = {
 
 struct TFloatItem
 {
-    const char *Name;
+    std::string_view Name;
     TFloatField Field;
     std::uint8_t Mark;
     bool Distance; // meters when written with a decimal point
@@ -56,37 +56,27 @@ const TFloatItem FloatItems[] = {
     {"PHF", &TUtdfLaneGroup::PHF, 0, false},
 };
 
-// "Phase1".."DetectPhase4": the phase array and the slot, or nullptr.
-std::array<std::uint8_t, 4> *PhaseSlot(TUtdfLaneGroup &group, const std::string &name, int &slot)
+// "Phase1".."DetectPhase4": which phase array of a lane group, and its slot.
+struct TPhaseItem
+{
+    std::array<std::uint8_t, 4> TUtdfLaneGroup::*Field = nullptr;
+    int Slot = 0;
+};
+
+TPhaseItem FindPhaseItem(std::string_view name)
 {
     const struct
     {
-        const char *Prefix;
+        std::string_view Prefix;
         std::array<std::uint8_t, 4> TUtdfLaneGroup::*Field;
     } kinds[] = {{"Phase", &TUtdfLaneGroup::Phases},
                  {"PermPhase", &TUtdfLaneGroup::PermPhases},
                  {"DetectPhase", &TUtdfLaneGroup::DetectPhases}};
     for (const auto &kind : kinds)
-        for (slot = 0; slot < 4; ++slot)
-            if (UtdfSameText(name, kind.Prefix + std::to_string(slot + 1)))
-                return &(group.*kind.Field);
-    return nullptr;
-}
-
-bool KnownLaneItem(const std::string &item)
-{
-    TUtdfLaneGroup probe;
-    int slot = 0;
-    if (UtdfSameText(item, "Controller") || UtdfSameText(item, "Parking")
-        || PhaseSlot(probe, item, slot))
-        return true;
-    for (const TIntItem &i : IntItems)
-        if (UtdfSameText(item, i.Name))
-            return true;
-    for (const TFloatItem &f : FloatItems)
-        if (UtdfSameText(item, f.Name))
-            return true;
-    return false;
+        if (name.size() == kind.Prefix.size() + 1 && name.back() >= '1' && name.back() <= '4'
+            && UtdfSameText(name.substr(0, kind.Prefix.size()), kind.Prefix))
+            return {kind.Field, name.back() - '1'};
+    return {};
 }
 
 void SetMark(TUtdfLaneGroup &group, std::uint8_t mark, bool marked)
@@ -99,6 +89,9 @@ void SetMark(TUtdfLaneGroup &group, std::uint8_t mark, bool marked)
 
 } // namespace
 
+// The record-name column, second in the constructor's order.
+constexpr int LaneRecordNameColumn = 1;
+
 TUtdfLanesTable::TUtdfLanesTable(TUtdfExchange &exchange)
     : TUtdfBasicTable(exchange)
 {
@@ -109,9 +102,7 @@ TUtdfLanesTable::TUtdfLanesTable(TUtdfExchange &exchange)
 
 void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
-    const std::string item = text(columnIndex("RecordName"), line);
-    if (!KnownLaneItem(item))
-        return;
+    const std::string item = text(LaneRecordNameColumn, line);
     const bool controller = UtdfSameText(item, "Controller");
     const bool parking = UtdfSameText(item, "Parking");
     const TIntItem *intItem = nullptr;
@@ -122,6 +113,9 @@ void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     for (const TFloatItem &f : FloatItems)
         if (UtdfSameText(item, f.Name))
             floatItem = &f;
+    const TPhaseItem phaseItem = FindPhaseItem(item);
+    if (!controller && !parking && !intItem && !floatItem && !phaseItem.Field)
+        return; // a record this system does not keep
     for (int c = 2; c < static_cast<int>(m_columns.size()); ++c) {
         if (m_columns[c].Position <= 0)
             continue;
@@ -152,10 +146,8 @@ void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
             group.*floatItem->Field = static_cast<float>(v);
             if (floatItem->Mark)
                 SetMark(group, floatItem->Mark, n.Marked);
-        } else {
-            int slot = 0;
-            if (auto *phases = PhaseSlot(group, item, slot))
-                (*phases)[slot] = UtdfByte(asInteger());
+        } else if (phaseItem.Field) {
+            (group.*phaseItem.Field)[phaseItem.Slot] = UtdfByte(asInteger());
         }
     }
 }

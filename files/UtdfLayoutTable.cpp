@@ -18,24 +18,26 @@ TUtdfLayoutTable::TUtdfLayoutTable(TUtdfExchange &exchange)
     }
 }
 
+// Column indices in the order the constructor adds them.
+enum TLayoutColumn { LcIntId, LcType, LcX, LcY, LcName, LcLongitude, LcLatitude, LcFirstLeg };
+
 void TUtdfLayoutTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfLayoutData &layout = node.Layout;
-    layout.Type = UtdfByte(integer(columnIndex("Type"), line));
-    const auto coordinate = [&](const char *name, float &target) {
-        const TUtdfNumber n = number(columnIndex(name), line);
+    layout.Type = UtdfByte(integer(LcType, line));
+    const auto coordinate = [&](int column, float &target) {
+        const TUtdfNumber n = number(column, line);
         if (!IsUtdfMissing(n.Value))
             target = static_cast<float>(n.Decimal ? n.Value * UtdfFeetPerMeter : n.Value);
     };
-    coordinate("X", layout.X);
-    coordinate("Y", layout.Y);
-    layout.Name = text(columnIndex("IntName"), line);
-    layout.Longitude = value(columnIndex("Longitude"), line);
-    layout.Latitude = value(columnIndex("Latitude"), line);
-    const int first = columnIndex("NID");
+    coordinate(LcX, layout.X);
+    coordinate(LcY, layout.Y);
+    layout.Name = text(LcName, line);
+    layout.Longitude = value(LcLongitude, line);
+    layout.Latitude = value(LcLatitude, line);
     for (int d = 0; d < UtdfDirectionCount; ++d) {
-        layout.LegIDs[d] = integer(first + 2 * d, line);
-        layout.LegNames[d] = text(first + 2 * d + 1, line);
+        layout.LegIDs[d] = integer(LcFirstLeg + 2 * d, line);
+        layout.LegNames[d] = text(LcFirstLeg + 2 * d + 1, line);
     }
 }
 

@@ -16,10 +16,13 @@ std::string UtdfLaneColumnName(int direction, int movement)
 
 bool UtdfSameText(std::string_view a, std::string_view b)
 {
+    // ASCII letters only: the names compared are ASCII, and no locale may change them.
+    const auto lower = [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    };
     return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
 }
 
 TUtdfIntersection::TUtdfIntersection(std::int32_t id)

@@ -72,7 +72,9 @@ std::filesystem::path AutoSetTable(const std::filesystem::path &table, const cha
     return found.empty() ? name : found;
 }
 
-std::unique_ptr<TUtdfBasicTable> MakeTable(int kind, TUtdfExchange &exchange)
+} // namespace
+
+std::unique_ptr<TUtdfBasicTable> MakeUtdfTable(int kind, TUtdfExchange &exchange)
 {
     switch (kind) {
     case UtdfTiming:
@@ -87,8 +89,6 @@ std::unique_ptr<TUtdfBasicTable> MakeTable(int kind, TUtdfExchange &exchange)
         return std::make_unique<TUtdfVolumeTable>(exchange);
     }
 }
-
-} // namespace
 
 std::filesystem::path AutoSetUtdfName(const std::filesystem::path &name, const char *kindWord)
 {
@@ -134,7 +134,7 @@ TUtdfSourceRead ReadUtdfSource(const std::filesystem::path &source, TUtdfExchang
         if (path.empty())
             continue;
         prompter.File = path.string();
-        if (MakeTable(kind, fresh)->ReadFile(path, prompter)) {
+        if (MakeUtdfTable(kind, fresh)->ReadFile(path, prompter)) {
             read.Files.push_back(path.string());
             read.HasLayout = read.HasLayout || kind == UtdfLayout;
         }

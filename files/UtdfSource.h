@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ inline constexpr std::array<const char *, 5> UtdfKindWords = {"Timing", "Phasing
 // The name with its file-name part's kind word (any case, first found) replaced by
 // kindWord at the same place; empty when the name holds no kind word.
 std::filesystem::path AutoSetUtdfName(const std::filesystem::path &name, const char *kindWord);
+
+class TUtdfBasicTable;
+// The table class of a kind, reading into exchange.
+std::unique_ptr<TUtdfBasicTable> MakeUtdfTable(int kind, TUtdfExchange &exchange);
 
 struct TUtdfSourceRead
 {

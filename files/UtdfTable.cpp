@@ -241,13 +241,15 @@ std::optional<std::string_view> TUtdfBasicTable::rawField(int column, std::strin
     if (line.data() != m_splitLine.data() || line.size() != m_splitLine.size()) {
         m_splitLine = line;
         m_splitFields.assign(1, 0);
-        for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-             comma = line.find(',', comma + 1))
-            m_splitFields.push_back(comma + 1);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == ',')
+                m_splitFields.push_back(i + 1);
+        m_splitFields.push_back(line.size() + 1); // where a field after the last would start
     }
-    if (c.Position <= 0 || static_cast<std::size_t>(c.Position) > m_splitFields.size())
+    if (c.Position <= 0 || static_cast<std::size_t>(c.Position) + 1 > m_splitFields.size())
         return std::nullopt;
-    return UtdfCsvField(line.substr(m_splitFields[c.Position - 1]), 1);
+    const std::size_t start = m_splitFields[c.Position - 1];
+    return UtdfUnquoted(line.substr(start, m_splitFields[c.Position] - 1 - start));
 }
 
 std::string TUtdfBasicTable::text(int column, std::string_view line) const
@@ -274,8 +276,14 @@ TUtdfNumber TUtdfBasicTable::number(int column, std::string_view line) const
 
 std::int32_t TUtdfBasicTable::integer(int column, std::string_view line) const
 {
-    const auto field = column >= 0 ? rawField(column, line) : std::nullopt;
-    return UtdfInteger(number(column, line), field ? *field : std::string_view());
+    if (column < 0 || m_columns[column].Position <= 0)
+        return 0;
+    const auto field = rawField(column, line);
+    if (!field)
+        return 0;
+    const std::string_view errorText =
+        m_fixedWidth ? line.substr(m_columns[column].Position - 1) : *field;
+    return UtdfInteger(ParseUtdfNumber(*field, errorText), *field);
 }
 
 TUtdfPhaseCode TUtdfBasicTable::phaseCode(int column, std::string_view line) const
@@ -286,9 +294,14 @@ TUtdfPhaseCode TUtdfBasicTable::phaseCode(int column, std::string_view line) con
 void TUtdfBasicTable::readText(std::string_view text, bool fixedWidth, const std::string &fileName,
                                int firstLine)
 {
+    readLines(SplitUtdfLines(text), fixedWidth, fileName, firstLine);
+}
+
+void TUtdfBasicTable::readLines(const std::vector<std::string_view> &lines, bool fixedWidth,
+                                const std::string &fileName, int firstLine)
+{
     m_fixedWidth = fixedWidth;
     m_intId = columnIndex("IntID");
-    const std::vector<std::string_view> lines = SplitUtdfLines(text);
     std::size_t at = 0;
     beginReading();
     try {

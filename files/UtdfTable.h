@@ -78,6 +78,9 @@ public:
     // firstLine numbers the text's first line in messages.
     void readText(std::string_view text, bool fixedWidth, const std::string &fileName = {},
                   int firstLine = 1);
+    // The same on text already split into lines (without their line ends).
+    void readLines(const std::vector<std::string_view> &lines, bool fixedWidth,
+                   const std::string &fileName = {}, int firstLine = 1);
     std::string writeText(bool fixedWidth);
 
     // The word of this table in default file names ("Timing", ...).
@@ -110,7 +113,7 @@ protected:
 private:
     std::optional<std::string_view> rawField(int column, std::string_view line) const;
     mutable std::string_view m_splitLine;
-    mutable std::vector<std::size_t> m_splitFields; // where each field starts
+    mutable std::vector<std::size_t> m_splitFields; // field starts, then the end + 1
 };
 
 bool IsUtdfFixedWidthName(const std::filesystem::path &path);

@@ -52,21 +52,24 @@ void TUtdfTimingsTable::beginReading()
         node->Plans.clear();
 }
 
+// Column indices in the order the constructor adds them.
+enum TTimingColumn { TcIntId, TcPlanId, TcCycle, TcOffset, TcLead, TcReference, TcClearance, TcS1 };
+
 void TUtdfTimingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfTimingPlan plan;
-    plan.Name = text(columnIndex("PlanID"), line);
-    plan.CycleLength = static_cast<float>(value(columnIndex("CL"), line));
-    plan.Offset = static_cast<float>(value(columnIndex("Off"), line));
-    plan.LeadPhases = phaseCode(columnIndex("LD"), line).Digits;
-    const TUtdfPhaseCode reference = phaseCode(columnIndex("Ref"), line);
+    plan.Name = text(TcPlanId, line);
+    plan.CycleLength = static_cast<float>(value(TcCycle, line));
+    plan.Offset = static_cast<float>(value(TcOffset, line));
+    plan.LeadPhases = phaseCode(TcLead, line).Digits;
+    const TUtdfPhaseCode reference = phaseCode(TcReference, line);
     plan.ReferencePhases = reference.Digits;
     plan.ReferenceType = ReferenceTypeOf(reference);
-    plan.Clearance = static_cast<float>(value(columnIndex("Clr"), line));
-    const int first = columnIndex("S1");
+    plan.Clearance = static_cast<float>(value(TcClearance, line));
+    plan.Splits.reserve(8);
     for (int s = 0; s < MaxSplitColumns; ++s)
-        if (m_columns[first + s].Position > 0)
-            plan.Splits.push_back(static_cast<float>(value(first + s, line)));
+        if (m_columns[TcS1 + s].Position > 0)
+            plan.Splits.push_back(static_cast<float>(value(TcS1 + s, line)));
     node.Plans.push_back(std::move(plan));
 }
 

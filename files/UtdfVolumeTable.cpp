@@ -76,12 +76,15 @@ bool TUtdfVolumeTable::SkipLine(std::string_view line)
     return !header;
 }
 
+// Column indices in the order the constructor adds them.
+enum TVolumeColumn { VcIntId, VcDate, VcTime };
+
 void TUtdfVolumeTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfCount count;
-    const std::string dateText = text(columnIndex("Date"), line);
+    const std::string dateText = text(VcDate, line);
     count.DateTime = ParseUtdfDate(dateText).value_or(m_exchange.FileDate);
-    count.TimeOfDay = integer(columnIndex("Time"), line);
+    count.TimeOfDay = integer(VcTime, line);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%.3d", static_cast<int>(count.TimeOfDay));
     std::string timeText = digits;

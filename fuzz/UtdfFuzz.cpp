@@ -1,8 +1,10 @@
 // The UTDF readers on damaged text. The first byte picks the reader (the five
 // tables in both forms, or the combined file); the rest is the file. A reader
 // either reads or throws its own column error, and what it read writes out
-// as every table and reads back.
+// as every table and reads back. A node set with a common plan is also built
+// into arteries.
 
+#include "edit/UtdfImport.h"
 #include "files/UtdfCombined.h"
 #include "files/UtdfPlans.h"
 #include "files/UtdfTables.h"
@@ -69,5 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     WriteAndReadBack(exchange);
+    if (!exchange.CommonPlans.empty()) {
+        TNetwork network;
+        BuildNetworkFromUtdf(network, exchange, exchange.CommonPlans.front(), TPreferences {});
+    }
     return 0;
 }

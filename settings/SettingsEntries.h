@@ -2,6 +2,7 @@
 
 // Every named binary value of the settings store, declared in one place.
 
+#include "files/UtdfFileNames.h"
 #include "gps/GPSConnectionSettings.h"
 #include "model/PreferenceRecords.h"
 #include "settings/SettingsStore.h"
@@ -19,5 +20,8 @@ inline const TBinarySetting<TGPSConnectionSettings> GPSConnection {
     "GPSConnection", EncodeGPSConnection, DecodeGPSConnection};
 inline const TBinarySetting<TUpdateCheckSettings> UpdateCheck {"UpdateCheck", EncodeUpdateCheck,
                                                                DecodeUpdateCheck};
+// The UTDF dialog's table names and check boxes; its window placement shares the name.
+inline const TBinarySetting<TUtdfFileNames> UTDFFileNames {"UTDFFileNames", EncodeUtdfFileNames,
+                                                           DecodeUtdfFileNames};
 
 } // namespace korva::settings

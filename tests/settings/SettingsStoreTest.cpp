@@ -120,6 +120,33 @@ TEST_F(SettingsStoreTest, GPSConnectionKeepsItsBytesOverTheDefaults)
     EXPECT_EQ(*stored, EncodeGPSConnection(read));
 }
 
+TEST_F(SettingsStoreTest, UtdfFileNamesKeepTheirBytesBesideTheirPlacement)
+{
+    EXPECT_EQ(TSettingsStore(iniFile()).read(settings::UTDFFileNames), TUtdfFileNames {});
+    TUtdfFileNames names;
+    names.Names[UtdfLanes] = "Run2_Lanes.Dat";
+    names.UseAutoSetFileNames = false;
+    names.StiffenGrid = true;
+    {
+        TSettingsStore store(iniFile());
+        store.write(settings::UTDFFileNames, names);
+        store.setPlacementText("UTDFFileNames", "L=1,T=2,W=300,H=200,State=0");
+        store.sync();
+    }
+    const TSettingsStore store(iniFile());
+    const std::optional<std::vector<std::uint8_t>> bytes = store.binaryValue("UTDFFileNames");
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), 1302u);
+    EXPECT_EQ((*bytes)[2 * 260], 'R');
+    EXPECT_EQ((*bytes)[1300], 0);
+    EXPECT_EQ((*bytes)[1301], 1);
+    EXPECT_EQ(store.read(settings::UTDFFileNames), names);
+    EXPECT_EQ(store.placementText("UTDFFileNames"), QString("L=1,T=2,W=300,H=200,State=0"));
+    TSettingsStore damaged(iniFile());
+    damaged.setBinaryValue("UTDFFileNames", {1, 2, 3});
+    EXPECT_EQ(damaged.read(settings::UTDFFileNames), TUtdfFileNames {});
+}
+
 TEST_F(SettingsStoreTest, PlacementsLiveBesideTheDesktopValue)
 {
     {
