@@ -66,5 +66,6 @@ void AddCopyCommand(CLI::App &app, TCliContext &context);
 void AddFlowCommand(CLI::App &app, TCliContext &context);
 void AddUtdfCommand(CLI::App &app, TCliContext &context);
 void AddGpsCommand(CLI::App &app, TCliContext &context);
+void AddTripLogCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -27,6 +27,7 @@ int main(int argc, char **argv)
     korva::AddFlowCommand(app, context);
     korva::AddUtdfCommand(app, context);
     korva::AddGpsCommand(app, context);
+    korva::AddTripLogCommand(app, context);
 
     return korva::RunCommandLine(app, context, argc, argv);
 }

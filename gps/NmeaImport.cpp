@@ -1,0 +1,58 @@
+#include "gps/NmeaImport.h"
+
+#include "gps/NMEAReceiver.h"
+#include "gps/TripLogRecorder.h"
+
+#include <QByteArray>
+
+namespace korva {
+
+namespace {
+
+// Nobody to ask: the clock of an old log is never offered for setting.
+class TNoPrompter : public TPrompter
+{
+public:
+    TAnswer ask(TMessageKind, const std::string &, unsigned, int) override { return TAnswer::No; }
+    int choose(const TChoice &) override { return -1; }
+};
+
+} // namespace
+
+TTripLogImport ImportNmea(QIODevice &in, const TNmeaImportOptions &options)
+{
+    TNetwork scratch;
+    scratch.GPSSync.SyncTime = options.SyncTime;
+    TDocumentObserver nobody;
+    TTripLogRecorder recorder(scratch, nobody);
+    TFixedClock clock(0.0);
+    TNoPrompter prompter;
+    TNMEAStandardGPSReceiver receiver(std::make_unique<TMemoryPort>(), clock, prompter);
+    receiver.AnyTalker = true;
+    receiver.OfferToUpdateSystemTime = false;
+    receiver.SetToleratedInterruption(options.ToleratedSeconds);
+    receiver.SetEvent(TGPSEvent::OnGeodeticPosition,
+                      [&](TGPSReceiver &r) { recorder.RecordFix(r); });
+    receiver.SetEvent(TGPSEvent::OnSignalInterrupted, [&](TGPSReceiver &) {
+        recorder.SetRecording(false);
+        recorder.SetRecording(true);
+    });
+    receiver.Connect();
+    recorder.SetRecording(true);
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine(64 * 1024);
+        if (line.startsWith('#'))
+            continue;
+        receiver.Receive(reinterpret_cast<const std::uint8_t *>(line.constData()),
+                         static_cast<std::size_t>(line.size()));
+    }
+    recorder.SetRecording(false);
+    receiver.Disconnect();
+
+    TTripLogImport result;
+    while (!scratch.TripLogs.empty())
+        result.Logs.push_back(scratch.TripLogs.take(0));
+    return result;
+}
+
+} // namespace korva
