@@ -5,6 +5,7 @@
 #include "model/Geodesy.h"
 
 #include <QXmlStreamReader>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -45,9 +46,22 @@ bool Is(QStringView text, qsizetype at, char16_t c)
 
 std::optional<double> Number(QStringView text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    text = text.trimmed();
+    char ascii[64];
+    if (text.isEmpty() || text.size() > qsizetype(sizeof ascii))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 127)
+            return std::nullopt;
+        ascii[i] = static_cast<char>(c);
+    }
+    const char *begin = ascii + (ascii[0] == '+' ? 1 : 0), *end = ascii + text.size();
+    double value = 0.0;
+    const auto read = std::from_chars(begin, end, value);
+    return read.ec == std::errc() && read.ptr == end && std::isfinite(value)
+        ? std::optional<double>(value)
+        : std::nullopt;
 }
 
 // The step from a to b: metres per second and the heading, radians clockwise from north.
@@ -137,8 +151,9 @@ void TGpxReader::startElement()
     } else if (name == u"trkpt" && m_inSegment) {
         m_inPoint = true;
         m_point = {};
-        const auto latitude = Number(m_xml.attributes().value(QLatin1String("lat")));
-        const auto longitude = Number(m_xml.attributes().value(QLatin1String("lon")));
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        const auto latitude = Number(attributes.value(QLatin1String("lat")));
+        const auto longitude = Number(attributes.value(QLatin1String("lon")));
         m_point.HasPosition = latitude && longitude && std::fabs(*latitude) <= 90.0
             && std::fabs(*longitude) <= 180.0;
         if (m_point.HasPosition) {

@@ -39,12 +39,26 @@ TTripLogImport ImportNmea(QIODevice &in, const TNmeaImportOptions &options)
     });
     receiver.Connect();
     recorder.SetRecording(true);
-    while (!in.atEnd()) {
-        const QByteArray line = in.readLine(64 * 1024);
-        if (line.startsWith('#'))
-            continue;
-        receiver.Receive(reinterpret_cast<const std::uint8_t *>(line.constData()),
-                         static_cast<std::size_t>(line.size()));
+    // Blocks as they come; a "#" at the start of a line hides the line.
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    bool lineStart = true, comment = false;
+    for (qint64 n; (n = in.read(block.data(), block.size())) > 0;) {
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(block.constData());
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            const std::uint8_t c = bytes[i];
+            if (lineStart && c == '#') {
+                receiver.Receive(bytes + from, i - from);
+                comment = true;
+            }
+            lineStart = c == '\n' || c == '\r';
+            if (comment && lineStart) {
+                comment = false;
+                from = i + 1;
+            }
+        }
+        if (!comment)
+            receiver.Receive(bytes + from, static_cast<std::size_t>(n) - from);
     }
     recorder.SetRecording(false);
     receiver.Disconnect();
