@@ -31,8 +31,9 @@ TTripLog Drive()
                             2 * std::numbers::pi);
         latitude += speed * std::cos(heading) / 6.37e6;
         longitude += speed * std::sin(heading) / 6.37e6 / std::cos(latitude);
-        RecordTripFix(log, {46000.25 + i / 86400.0, latitude, longitude,
-                            180.0 + 20 * std::sin(i / 900.0), speed, heading});
+        RecordTripFix(log,
+                      {46000.25 + i / 86400.0, latitude, longitude,
+                       180.0 + 20 * std::sin(i / 900.0), speed, heading});
     }
     return log;
 }
@@ -45,23 +46,26 @@ QByteArray DriveNmea(const TTripLog &log)
         unsigned sum = 0;
         for (const char *c = body; *c; ++c)
             sum ^= static_cast<unsigned char>(*c);
-        char line[160];
+        char line[200];
         std::snprintf(line, sizeof line, "$%s*%02X\r\n", body, sum);
         text += line;
     };
     for (const TTripLogPoint &p : log.Points) {
         const double seconds = std::round(p.Time * 86400.0);
-        const int h = static_cast<int>(seconds / 3600) % 24, m = static_cast<int>(seconds / 60) % 60,
-                  s = static_cast<int>(seconds) % 60;
+        const int h = static_cast<int>(seconds / 3600) % 24,
+                  m = static_cast<int>(seconds / 60) % 60, s = static_cast<int>(seconds) % 60;
         const double lat = (log.Header.BaseLatitude + p.Latitude) * 180 / std::numbers::pi;
         const double lon = -(log.Header.BaseLongitude + p.Longitude) * 180 / std::numbers::pi;
-        const double latMinutes = (lat - std::floor(lat)) * 60, lonMinutes = (lon - std::floor(lon)) * 60;
+        const double latMinutes = (lat - std::floor(lat)) * 60,
+                     lonMinutes = (lon - std::floor(lon)) * 60;
         char body[160];
-        std::snprintf(body, sizeof body, "GPRMC,%02d%02d%02d.00,A,%02d%07.4f,N,%03d%07.4f,W,%.2f,%.2f,070804,,",
-                      h, m, s, static_cast<int>(lat), latMinutes, static_cast<int>(lon), lonMinutes,
+        std::snprintf(body, sizeof body,
+                      "GPRMC,%02d%02d%02d.00,A,%02d%07.4f,N,%03d%07.4f,W,%.2f,%.2f,070804,,", h, m,
+                      s, static_cast<int>(lat), latMinutes, static_cast<int>(lon), lonMinutes,
                       p.Speed * 3600 / 1852, p.Heading * 180 / std::numbers::pi);
         sentence(body);
-        std::snprintf(body, sizeof body, "GPGGA,%02d%02d%02d.00,%02d%07.4f,N,%03d%07.4f,W,1,08,0.9,%.1f,M,-34.0,M,,",
+        std::snprintf(body, sizeof body,
+                      "GPGGA,%02d%02d%02d.00,%02d%07.4f,N,%03d%07.4f,W,1,08,0.9,%.1f,M,-34.0,M,,",
                       h, m, s, static_cast<int>(lat), latMinutes, static_cast<int>(lon), lonMinutes,
                       log.Header.BaseAltitude + p.Altitude);
         sentence(body);
@@ -76,7 +80,8 @@ void Import(benchmark::State &state, const QByteArray &bytes, bool gpx)
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        const TTripLogImport imported = gpx ? ImportGpx(buffer, "drive", 0.0) : ImportNmea(buffer, {});
+        const TTripLogImport imported =
+            gpx ? ImportGpx(buffer, "drive", 0.0) : ImportNmea(buffer, {});
         readings = imported.Logs.empty() ? 0 : imported.Logs[0]->Points.size();
         benchmark::DoNotOptimize(readings);
     }

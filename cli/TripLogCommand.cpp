@@ -58,18 +58,18 @@ int Import(const TImportOptions &options, TCliContext &context)
         return ExitFailure;
     QFile file(QString::fromStdString(options.Log));
     if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "korva: cannot read " << options.Log << ": " << file.errorString().toStdString()
-                  << '\n';
+        std::cerr << "korva: cannot read " << options.Log << ": "
+                  << file.errorString().toStdString() << '\n';
         return ExitFailure;
     }
     const bool gpx = options.Format.empty()
-        ? QFileInfo(file.fileName()).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0
+        ? QFileInfo(file.fileName()).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive)
+            == 0
         : options.Format == "gpx";
     const QString base = options.Name.empty() ? QFileInfo(file.fileName()).completeBaseName()
                                               : QString::fromStdString(options.Name);
-    TTripLogImport imported =
-        gpx ? ImportGpx(file, base, network.GPSSync.SyncTime)
-            : ImportNmea(file, {options.Tolerate, network.GPSSync.SyncTime});
+    TTripLogImport imported = gpx ? ImportGpx(file, base, network.GPSSync.SyncTime)
+                                  : ImportNmea(file, {options.Tolerate, network.GPSSync.SyncTime});
     if (!gpx || !options.Name.empty())
         NameImportedLogs(imported.Logs, base);
     if (!imported.Warning.isEmpty())
@@ -100,8 +100,8 @@ int Export(const TExportOptions &options, TCliContext &context)
         return ExitFailure;
     const std::size_t count = network.TripLogs.size();
     if (options.Log < 1 || static_cast<std::size_t>(options.Log) > count) {
-        std::cerr << "korva: No trip log " << options.Log << " in " << options.File
-                  << " (it holds " << count << ").\n";
+        std::cerr << "korva: No trip log " << options.Log << " in " << options.File << " (it holds "
+                  << count << ").\n";
         return ExitFailure;
     }
     const TTripLog &log = network.TripLogs.at(static_cast<std::size_t>(options.Log - 1));
@@ -141,18 +141,19 @@ void AddTripLogCommand(CLI::App &app, TCliContext &context)
         ->capture_default_str();
     import->add_option("--out", in->Out, "The diagram file to write")->required();
     AddAcceptPartialFlag(*import, context);
-    import->callback([in, &context] { context.ExitCode = Import(*in, context); });
+    import->callback([in, &context] { context.ExitCode = Import(*in, context);
+});
 
-    auto out = std::make_shared<TExportOptions>();
-    CLI::App *exporter = triplog->add_subcommand(
-        "export", "Write trip log N of FILE as a tab-separated table or a GPX 1.1 track.");
-    exporter->add_option("FILE", out->File, "The diagram file")->required();
-    exporter->add_option("--log", out->Log, "The log's number, from 1")->required();
-    exporter->add_option("--format", out->Format, "text or gpx")
-        ->check(CLI::IsMember({"text", "gpx"}))
-        ->capture_default_str();
-    exporter->add_option("--out", out->Out, "The file to write")->required();
-    exporter->callback([out, &context] { context.ExitCode = Export(*out, context); });
-}
+auto out = std::make_shared<TExportOptions>();
+CLI::App *exporter = triplog->add_subcommand(
+    "export", "Write trip log N of FILE as a tab-separated table or a GPX 1.1 track.");
+exporter->add_option("FILE", out->File, "The diagram file")->required();
+exporter->add_option("--log", out->Log, "The log's number, from 1")->required();
+exporter->add_option("--format", out->Format, "text or gpx")
+    ->check(CLI::IsMember({"text", "gpx"}))
+    ->capture_default_str();
+exporter->add_option("--out", out->Out, "The file to write")->required();
+exporter->callback([out, &context] { context.ExitCode = Export(*out, context); });
+} // namespace korva
 
 } // namespace korva

@@ -4,13 +4,6 @@ namespace korva {
 
 namespace {
 
-TTripLog *LogAt(TNetwork &network, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < network.TripLogs.size()
-        ? &network.TripLogs.at(static_cast<std::size_t>(index))
-        : nullptr;
-}
-
 void Changed(TNetwork &network, int index, TDocumentObserver &observer)
 {
     network.Modified = true;
@@ -20,10 +13,10 @@ void Changed(TNetwork &network, int index, TDocumentObserver &observer)
 
 } // namespace
 
-bool RenameTripLog(TNetwork &network, int index, const std::string &name,
-                   TUndoRecorder *recorder, TDocumentObserver &observer)
+bool RenameTripLog(TNetwork &network, int index, const std::string &name, TUndoRecorder *recorder,
+                   TDocumentObserver &observer)
 {
-    TTripLog *log = LogAt(network, index);
+    TTripLog *log = network.TripLogs.item(index);
     const std::string kept = name.substr(0, TTripLogHeader::NameLength);
     if (!log || kept == log->Header.Name)
         return false;
@@ -49,11 +42,11 @@ void SetTripLogsVisible(TNetwork &network, const std::vector<int> &indices, TVis
                         TDocumentObserver &observer)
 {
     for (int index : indices) {
-        TTripLog *log = LogAt(network, index);
+        TTripLog *log = network.TripLogs.item(index);
         if (!log)
             continue;
-        const std::uint8_t visible = edit == TVisibleEdit::Toggle ? !log->Header.Visible
-                                                                  : edit == TVisibleEdit::Check;
+        const std::uint8_t visible =
+            edit == TVisibleEdit::Toggle ? !log->Header.Visible : edit == TVisibleEdit::Check;
         if (visible == log->Header.Visible)
             continue;
         log->Header.Visible = visible;
@@ -67,7 +60,7 @@ void SetTripLogsType(TNetwork &network, const std::vector<int> &indices, int typ
     if (type < 0 || type >= TripLogTypeCount)
         return;
     for (int index : indices) {
-        TTripLog *log = LogAt(network, index);
+        TTripLog *log = network.TripLogs.item(index);
         if (!log || log->Header.Type == type)
             continue;
         log->Header.Type = static_cast<std::uint8_t>(type);
@@ -92,7 +85,7 @@ std::optional<int> CommonTripLogType(const TNetwork &network, const std::vector<
 bool ApplyTripLogProperties(TNetwork &network, int index, TTripLogHeader header,
                             TUndoRecorder *recorder, TDocumentObserver &observer)
 {
-    TTripLog *log = LogAt(network, index);
+    TTripLog *log = network.TripLogs.item(index);
     header.Name.resize(std::min(header.Name.size(), TTripLogHeader::NameLength));
     if (!log || header == log->Header)
         return false;

@@ -16,8 +16,8 @@ namespace korva {
 
 // A new name (Windows-1252), its first 63 characters kept; a change of case
 // alone applies too. False (nothing recorded) when the name stays as it is.
-bool RenameTripLog(TNetwork &network, int index, const std::string &name,
-                   TUndoRecorder *recorder, TDocumentObserver &observer);
+bool RenameTripLog(TNetwork &network, int index, const std::string &name, TUndoRecorder *recorder,
+                   TDocumentObserver &observer);
 
 enum class TVisibleEdit { Check, Uncheck, Toggle };
 

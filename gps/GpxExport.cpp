@@ -26,12 +26,14 @@ void WritePoint(QXmlStreamWriter &xml, const TTripLog &log, const TTripLogPoint 
 {
     const TTripLogHeader &h = log.Header;
     xml.writeStartElement(QStringLiteral("trkpt"));
-    xml.writeAttribute(QStringLiteral("lat"), Number("%.9f", (h.BaseLatitude + p.Latitude) * Degrees));
+    xml.writeAttribute(QStringLiteral("lat"),
+                       Number("%.9f", (h.BaseLatitude + p.Latitude) * Degrees));
     xml.writeAttribute(QStringLiteral("lon"),
                        Number("%.9f", (h.BaseLongitude + p.Longitude) * Degrees));
     xml.writeTextElement(QStringLiteral("ele"), Number("%.2f", h.BaseAltitude + p.Altitude));
-    xml.writeTextElement(QStringLiteral("time"), QString::fromStdString(FormatIsoTime(DecodeDateTime(
-                                                     h.StartTime + p.Time))));
+    xml.writeTextElement(
+        QStringLiteral("time"),
+        QString::fromStdString(FormatIsoTime(DecodeDateTime(h.StartTime + p.Time))));
     double course = std::fmod(p.Heading * Degrees, 360.0);
     if (course < 0)
         course += 360.0;
@@ -61,9 +63,10 @@ QByteArray TripLogGpx(const TTripLog &log)
     xml.writeStartElement(QStringLiteral("trk"));
     xml.writeTextElement(QStringLiteral("name"),
                          QString::fromStdString(Cp1252ToUtf8(log.Header.Name)));
-    xml.writeTextElement(QStringLiteral("type"),
-                         QString::fromLatin1(TripLogTypeText(log.Header.Type).data(),
-                                           static_cast<qsizetype>(TripLogTypeText(log.Header.Type).size())));
+    xml.writeTextElement(
+        QStringLiteral("type"),
+        QString::fromLatin1(TripLogTypeText(log.Header.Type).data(),
+                            static_cast<qsizetype>(TripLogTypeText(log.Header.Type).size())));
     xml.writeStartElement(QStringLiteral("trkseg"));
     for (const TTripLogPoint &p : log.Points)
         WritePoint(xml, log, p);

@@ -129,10 +129,11 @@ TTripLogImport TGpxReader::read()
     if (m_xml.hasError()) {
         if (m_inSegment)
             finishSegment(); // what was read completely is kept
-        m_result.Warning = QStringLiteral("The GPX file could not be read to its end (line %1: %2).\r\n"
-                                          "The readings before that point were kept.")
-                               .arg(m_xml.lineNumber())
-                               .arg(m_xml.errorString());
+        m_result.Warning =
+            QStringLiteral("The GPX file could not be read to its end (line %1: %2).\r\n"
+                           "The readings before that point were kept.")
+                .arg(m_xml.lineNumber())
+                .arg(m_xml.errorString());
     }
     return std::move(m_result);
 }
@@ -154,8 +155,8 @@ void TGpxReader::startElement()
         const QXmlStreamAttributes attributes = m_xml.attributes();
         const auto latitude = Number(attributes.value(QLatin1String("lat")));
         const auto longitude = Number(attributes.value(QLatin1String("lon")));
-        m_point.HasPosition = latitude && longitude && std::fabs(*latitude) <= 90.0
-            && std::fabs(*longitude) <= 180.0;
+        m_point.HasPosition =
+            latitude && longitude && std::fabs(*latitude) <= 90.0 && std::fabs(*longitude) <= 180.0;
         if (m_point.HasPosition) {
             m_point.Fix.Latitude = *latitude * Radians;
             m_point.Fix.Longitude = *longitude * Radians;
@@ -167,11 +168,13 @@ void TGpxReader::startElement()
             m_trackName = m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
             --m_depth;
         } else if (name == u"type") {
-            const QString type = m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            const QString type =
+                m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
             --m_depth;
             m_trackType = TripNeither;
             for (int t = 0; t < TripLogTypeCount; ++t)
-                if (type.compare(QLatin1String(TripLogTypeText(t).data()), Qt::CaseInsensitive) == 0)
+                if (type.compare(QLatin1String(TripLogTypeText(t).data()), Qt::CaseInsensitive)
+                    == 0)
                     m_trackType = t;
         }
     }
@@ -232,8 +235,8 @@ void TGpxReader::finishSegment()
             const bool forward = i == 0;
             if (forward && m_points.size() < 2)
                 continue;
-            const auto [speed, heading] = forward ? Step(p.Fix, m_points[1].Fix)
-                                                  : Step(m_points[i - 1].Fix, p.Fix);
+            const auto [speed, heading] =
+                forward ? Step(p.Fix, m_points[1].Fix) : Step(m_points[i - 1].Fix, p.Fix);
             if (!p.HasSpeed)
                 p.Fix.Speed = speed;
             if (!p.HasCourse)
@@ -246,8 +249,8 @@ void TGpxReader::finishSegment()
     log->RemoveNonIncreasingTimes();
     if (log->Points.empty())
         return;
-    log->Header.Name = ImportedLogName(m_trackName.isEmpty() ? m_baseName : m_trackName,
-                                       ++m_trackLogs);
+    log->Header.Name =
+        ImportedLogName(m_trackName.isEmpty() ? m_baseName : m_trackName, ++m_trackLogs);
     log->Header.Type = static_cast<std::uint8_t>(m_trackType);
     log->Header.Downloaded = 1;
     log->Header.SyncTime = m_syncTime;

@@ -16,8 +16,8 @@ namespace {
 void AppendFixed(std::string &out, double value, int decimals)
 {
     char text[64];
-    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                    decimals);
+    const auto done =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (done.ec == std::errc())
         out.append(text, done.ptr);
     else

@@ -1,6 +1,7 @@
 #include "gps/TripLogRecorder.h"
 
 #include "edit/TripLogDeletion.h"
+#include "files/TripLogClipboard.h"
 #include "model/Text1252.h"
 #include "model/Units.h"
 
@@ -201,6 +202,22 @@ int TTripLogRecorder::DeleteTripLogs(std::vector<int> indices, TUndoRecorder *re
     return removed;
 }
 
+int TTripLogRecorder::PasteTripLogs(const std::uint8_t *data, std::size_t size)
+{
+    std::vector<std::unique_ptr<TTripLog>> logs;
+    if (!DecodeTripLogClipboard(data, size, logs))
+        return -1;
+    for (auto &log : logs) {
+        m_network.TripLogs.append(std::move(log));
+        m_observer.NotifyTripLogChanged(static_cast<int>(m_network.TripLogs.size()) - 1, false);
+    }
+    if (!logs.empty()) {
+        m_network.Modified = true;
+        m_observer.TripLogListChanged();
+    }
+    return static_cast<int>(logs.size());
+}
+
 void TTripLogRecorder::DeleteAllTripLogs()
 {
     m_recording = false;
@@ -215,22 +232,21 @@ std::string DeletePointText(const TTripLog &log, int pointIndex, int speedUnit)
     const TTripLogPoint &point = log.Points.at(static_cast<std::size_t>(pointIndex));
     const double speed = point.Speed / MetresPerSecondPerMph * SpeedFactor(speedUnit);
     char numbers[160];
-    std::snprintf(numbers, sizeof numbers, "\r\tPoint #%d, at %.0f seconds, %.1f ",
-                  pointIndex + 1, point.Time * SecondsPerDay, speed);
+    std::snprintf(numbers, sizeof numbers, "\r\tPoint #%d, at %.0f seconds, %.1f ", pointIndex + 1,
+                  point.Time * SecondsPerDay, speed);
     return "Delete this GPS reading from the Trip Log \"" + Cp1252ToUtf8(log.Header.Name) + "\"?"
         + numbers + std::string(SpeedUnitWord(speedUnit))
         + "\rClicking \"Yes\" will affect this plot as well as all future Travel Time && Delay "
           "reports and other calculations from this Trip Log.";
 }
 
-bool TTripLogRecorder::DeletePoint(int logIndex, int pointIndex, TPrompter &prompter,
-                                   int speedUnit, TUndoRecorder *recorder)
+bool TTripLogRecorder::DeletePoint(int logIndex, int pointIndex, TPrompter &prompter, int speedUnit,
+                                   TUndoRecorder *recorder)
 {
-    if (logIndex < 0 || static_cast<std::size_t>(logIndex) >= m_network.TripLogs.size())
+    TTripLog *found = m_network.TripLogs.item(logIndex);
+    if (!found || pointIndex < 0 || static_cast<std::size_t>(pointIndex) >= found->Points.size())
         return false;
-    TTripLog &log = m_network.TripLogs.at(static_cast<std::size_t>(logIndex));
-    if (pointIndex < 0 || static_cast<std::size_t>(pointIndex) >= log.Points.size())
-        return false;
+    TTripLog &log = *found;
     if (prompter.ask(TMessageKind::Confirmation, DeletePointText(log, pointIndex, speedUnit),
                      BtnYes | BtnNo | BtnHelp, DeletePointHelpTopic)
         != TAnswer::Yes)

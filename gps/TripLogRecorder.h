@@ -60,6 +60,8 @@ public:
     // Removes the logs at the indices (0-based), each undoable on its own;
     // recording stops when its log goes.
     int DeleteTripLogs(std::vector<int> indices, TUndoRecorder *recorder);
+    // Appends the logs of a clipboard block; -1 when the block is refused.
+    int PasteTripLogs(const std::uint8_t *data, std::size_t size);
     // Stops recording and frees every log, without undo.
     void DeleteAllTripLogs();
     // Asks, then removes one reading (undoable); true when it went.

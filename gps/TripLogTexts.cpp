@@ -8,8 +8,8 @@ namespace korva {
 QDateTime DateTimeOf(double dateTime)
 {
     const TSystemTime t = DecodeDateTime(dateTime);
-    return QDateTime(QDate(t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second, t.Millisecond),
-                     Qt::UTC);
+    return QDateTime(QDate(t.Year, t.Month, t.Day),
+                     QTime(t.Hour, t.Minute, t.Second, t.Millisecond), Qt::UTC);
 }
 
 QString StartTimeText(const TTripLog &log, bool longForm, const QLocale &locale)
@@ -25,7 +25,8 @@ QString TripLogClipboardText(const std::vector<const TTripLog *> &logs, const QL
 {
     QStringList lines;
     for (const TTripLog *log : logs)
-        lines << QStringLiteral("Trip Log \"") + QString::fromStdString(Cp1252ToUtf8(log->Header.Name))
+        lines << QStringLiteral("Trip Log \"")
+                + QString::fromStdString(Cp1252ToUtf8(log->Header.Name))
                 + QStringLiteral("\" started ") + StartTimeText(*log, false, locale)
                 + QStringLiteral(" collecting ") + QString::number(log->Points.size())
                 + QStringLiteral(" points for ") + QString::fromStdString(log->DurationText());

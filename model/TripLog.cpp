@@ -73,8 +73,7 @@ std::string_view TripLogTypeText(int type)
 void TTripLog::PrepareDerivedValues()
 {
     DerivedCosine = std::cos(Header.BaseLatitude);
-    const TECEF at =
-        GeodeticToECEF(Header.BaseLatitude, Header.BaseLongitude, Header.BaseAltitude);
+    const TECEF at = GeodeticToECEF(Header.BaseLatitude, Header.BaseLongitude, Header.BaseAltitude);
     DerivedRadius = std::sqrt(at.X * at.X + at.Y * at.Y + at.Z * at.Z);
 }
 

@@ -101,6 +101,13 @@ public:
     bool empty() const { return m_logs.empty(); }
     TTripLog &at(std::size_t i) { return *m_logs.at(i); }
     const TTripLog &at(std::size_t i) const { return *m_logs.at(i); }
+    // The log at an index; none out of range.
+    TTripLog *item(int i)
+    {
+        return i >= 0 && static_cast<std::size_t>(i) < m_logs.size()
+            ? m_logs[static_cast<std::size_t>(i)].get()
+            : nullptr;
+    }
 
     void append(std::unique_ptr<TTripLog> log) { m_logs.push_back(std::move(log)); }
     // The index of a log held here; none for any other.

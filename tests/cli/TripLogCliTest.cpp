@@ -65,10 +65,10 @@ TEST_F(TripLogCliTest, ImportPrintsTheLogsAddedAndSaves)
     const nlohmann::ordered_json printed = nlohmann::ordered_json::parse(run.out);
     ASSERT_EQ(printed["Imported"].size(), 1u);
     const nlohmann::ordered_json &log = printed["Imported"][0];
-    EXPECT_EQ(log.dump(), R"({"Number":2,"Name":"nmea","StartTime":"2004-08-07T03:29:08.379Z",)"
-                          R"("Readings":)"
-                              + log["Readings"].dump()
-                              + R"(,"Duration":152.991,"Downloaded":true})");
+    EXPECT_EQ(log.dump(),
+              R"({"Number":2,"Name":"nmea","StartTime":"2004-08-07T03:29:08.379Z",)"
+              R"("Readings":)"
+                  + log["Readings"].dump() + R"(,"Duration":152.991,"Downloaded":true})");
 
     const json dumped = json::parse(korva({"dump", path("out.Dgm").string()}).out);
     ASSERT_EQ(dumped["TripLogs"].size(), 2u);
@@ -76,9 +76,9 @@ TEST_F(TripLogCliTest, ImportPrintsTheLogsAddedAndSaves)
     EXPECT_EQ(dumped["TripLogs"][1]["Points"].size(), log["Readings"].get<std::size_t>());
 
     // An NMEA log named on the command line, split at its gaps.
-    const TRun nmea = korva({"triplog", "import", path("in.Dgm").string(),
-                             corpus("gpsd/nl2008u.log"), "--name", "Loop", "--out",
-                             path("nl.Dgm").string()});
+    const TRun nmea =
+        korva({"triplog", "import", path("in.Dgm").string(), corpus("gpsd/nl2008u.log"), "--name",
+               "Loop", "--out", path("nl.Dgm").string()});
     ASSERT_EQ(nmea.exitCode, 0) << nmea.err;
     const json split = json::parse(nmea.out)["Imported"];
     ASSERT_GE(split.size(), 2u);
@@ -95,8 +95,9 @@ TEST_F(TripLogCliTest, NothingToImportWritesNothing)
     const TRun run = korva({"triplog", "import", path("in.Dgm").string(),
                             path("empty.nmea").string(), "--out", path("out.Dgm").string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "korva: No GPS readings with time, position and speed in "
-                           + path("empty.nmea").string() + "\n");
+    EXPECT_EQ(run.err,
+              "korva: No GPS readings with time, position and speed in "
+                  + path("empty.nmea").string() + "\n");
     EXPECT_FALSE(fs::exists(path("out.Dgm")));
 }
 
@@ -109,15 +110,16 @@ TEST_F(TripLogCliTest, ExportWritesTextOrGpx)
     EXPECT_EQ(json::parse(run.out),
               (json {{"Written", path("log.tsv").string()}, {"Readings", 4}}));
     const std::string text = Slurp(path("log.tsv"));
-    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Jumpy started at Saturday 7 August 2004 03:29:07");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+              "Jumpy started at Saturday 7 August 2004 03:29:07");
     EXPECT_NE(text.find("\r\n7.0\t0.000000700\t0.742000000\t0.00\t1.50\t0.0000\r\n"),
               std::string::npos);
 
     run = korva({"triplog", "export", path("in.Dgm").string(), "--log", "1", "--format", "gpx",
                  "--out", path("log.gpx").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const TRun back = korva({"triplog", "import", path("in.Dgm").string(),
-                             path("log.gpx").string(), "--out", path("back.Dgm").string()});
+    const TRun back = korva({"triplog", "import", path("in.Dgm").string(), path("log.gpx").string(),
+                             "--out", path("back.Dgm").string()});
     ASSERT_EQ(back.exitCode, 0) << back.err;
     EXPECT_EQ(json::parse(back.out)["Imported"][0]["Name"], "Jumpy");
     EXPECT_EQ(json::parse(back.out)["Imported"][0]["Readings"], 4);
@@ -127,18 +129,20 @@ TEST_F(TripLogCliTest, ExportOfAMissingLogFails)
 {
     writeDocument("in.Dgm");
     for (const char *n : {"0", "2"}) {
-        const TRun run = korva({"triplog", "export", path("in.Dgm").string(), "--log", n,
-                                "--out", path("x.tsv").string()});
+        const TRun run = korva({"triplog", "export", path("in.Dgm").string(), "--log", n, "--out",
+                                path("x.tsv").string()});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string("korva: No trip log ") + n + " in "
-                               + path("in.Dgm").string() + " (it holds 1).\n");
+        EXPECT_EQ(run.err,
+                  std::string("korva: No trip log ") + n + " in " + path("in.Dgm").string()
+                      + " (it holds 1).\n");
     }
     EXPECT_FALSE(fs::exists(path("x.tsv")));
     const TRun unwritable = korva({"triplog", "export", path("in.Dgm").string(), "--log", "1",
                                    "--out", path("none/x.tsv").string()});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(unwritable.err, "korva: cannot write " + path("none/x.tsv").string()
-                                  + ": No such file or directory\n");
+    EXPECT_EQ(unwritable.err,
+              "korva: cannot write " + path("none/x.tsv").string()
+                  + ": No such file or directory\n");
     EXPECT_EQ(korva({"triplog", "export", path("in.Dgm").string(), "--out", "x"}).exitCode, 2);
 }
 

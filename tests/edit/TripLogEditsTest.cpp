@@ -1,4 +1,5 @@
 #include "edit/TripLogEdits.h"
+
 #include "edit/UndoList.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ protected:
             Network.TripLogs.append(std::move(log));
         }
     }
-    TTripLogHeader &Header(int i) { return Network.TripLogs.at(static_cast<std::size_t>(i)).Header; }
+    TTripLogHeader &Header(int i)
+    {
+        return Network.TripLogs.at(static_cast<std::size_t>(i)).Header;
+    }
     std::vector<int> Visible()
     {
         std::vector<int> visible;

@@ -37,8 +37,8 @@ std::vector<float> SecondsOf(const TTripLog &log)
 TEST(TripLogReading, ReadingsOutOfOrderAreDroppedAndDerivedValuesSet)
 {
     TNetwork written;
-    written.TripLogs.append(LogWithSeconds(
-        "Jumpy", {0, 5, 3, 4, 6, 6, std::numeric_limits<float>::quiet_NaN(), 7}));
+    written.TripLogs.append(
+        LogWithSeconds("Jumpy", {0, 5, 3, 4, 6, 6, std::numeric_limits<float>::quiet_NaN(), 7}));
     TNetwork read;
     TScriptedPrompter prompter;
     ASSERT_TRUE(ReadInto(Written(written, 13), 13, TReadMode::Open, read, prompter).Complete);
@@ -131,7 +131,8 @@ TEST(TripLogClipboard, DamagedBlocksAreRefused)
         {"cut", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
         {"extra byte", longer},
         {"size only", std::vector<std::uint8_t>(good.begin(), good.begin() + 3)},
-        {"negative count", [&] {
+        {"negative count",
+         [&] {
              std::vector<std::uint8_t> b = good;
              b[7] = 0x80;
              return b;

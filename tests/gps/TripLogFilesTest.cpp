@@ -98,9 +98,10 @@ TEST(TripLogTimeTexts, ClipboardTextHasALinePerLog)
     TZone zone("UTC0");
     const auto a = Drive("North \xE9", {0, 1, 153});
     const auto b = Drive("South", {});
-    EXPECT_EQ(TripLogClipboardText({a.get(), b.get()}, QLocale::c()),
-              "Trip Log \"North \u00E9\" started 7 aug 2004 03:29:08 collecting 3 points for "
-              "0:02:33\r\nTrip Log \"South\" started 7 aug 2004 03:29:08 collecting 0 points for 0");
+    EXPECT_EQ(
+        TripLogClipboardText({a.get(), b.get()}, QLocale::c()),
+        "Trip Log \"North \u00E9\" started 7 aug 2004 03:29:08 collecting 3 points for "
+        "0:02:33\r\nTrip Log \"South\" started 7 aug 2004 03:29:08 collecting 0 points for 0");
 }
 
 TEST(TripLogTable, BytesOfAnExport)
@@ -196,9 +197,8 @@ TEST(GpxTracks, ACutFileKeepsWhatWasReadAndWarns)
 {
     const auto log = Drive("Cut", {0, 1, 2, 3, 4});
     const QByteArray gpx = TripLogGpx(*log);
-    const TTripLogImport cut = Import(gpx.left(gpx.indexOf("<trkpt", gpx.indexOf("<trkpt") + 300)
-                                               + 20),
-                                      true);
+    const TTripLogImport cut =
+        Import(gpx.left(gpx.indexOf("<trkpt", gpx.indexOf("<trkpt") + 300) + 20), true);
     EXPECT_TRUE(cut.Warning.startsWith("The GPX file could not be read to its end (line "))
         << cut.Warning.toStdString();
     ASSERT_EQ(cut.Logs.size(), 1u);
@@ -228,8 +228,9 @@ TEST(GpxTracks, TimesOfManyForms)
     for (const auto &[text, expected] : cases) {
         const auto parsed = ParseGpxTime(text);
         ASSERT_EQ(parsed.has_value(), expected.has_value()) << text.toStdString();
-        if (parsed)
+        if (parsed) {
             EXPECT_NEAR(*parsed * 86400.0, *expected * 86400.0, 1e-4) << text.toStdString();
+        }
     }
 }
 

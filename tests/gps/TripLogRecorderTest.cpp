@@ -1,6 +1,8 @@
+#include "gps/TripLogRecorder.h"
+
 #include "GPSTestSupport.h"
 #include "edit/UndoList.h"
-#include "gps/TripLogRecorder.h"
+#include "files/TripLogClipboard.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -151,7 +153,9 @@ TEST_F(TripLogRecording, TheFifteenthRecordedReadingSaves)
 {
     int saves = 0;
     Recorder.AutoSave = true;
-    Recorder.Save = [&] { ++saves; };
+    Recorder.Save = [&] {
+        ++saves;
+    };
     Recorder.SetRecording(true);
     for (int i = 1; i <= 14; ++i)
         Fix();
@@ -175,11 +179,16 @@ TEST_F(TripLogRecording, FixesGoToTheRecordingLogAfterAPaste)
 {
     Recorder.SetRecording(true);
     Fix();
-    Network.TripLogs.append(std::make_unique<TTripLog>()); // pasted meanwhile
     Fix();
+    const std::vector<std::uint8_t> copied = EncodeTripLogClipboard({&Log(0)});
+    EXPECT_EQ(Recorder.PasteTripLogs(copied.data(), copied.size()), 1);
     Fix();
+    ASSERT_EQ(Logs(), 2u);
     EXPECT_EQ(Log(0).Points.size(), 3u);
-    EXPECT_TRUE(Log(1).Points.empty());
+    EXPECT_EQ(Log(1).Points.size(), 2u); // the copy is not recorded into
+    EXPECT_EQ(Log(1).Header, Log(0).Header);
+    EXPECT_EQ(Recorder.PasteTripLogs(copied.data(), copied.size() - 1), -1);
+    EXPECT_EQ(Logs(), 2u);
 }
 
 TEST_F(TripLogRecording, DeletingTheRecordingLogStopsRecording)

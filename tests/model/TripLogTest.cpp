@@ -1,5 +1,6 @@
-#include "model/Geodesy.h"
 #include "model/TripLog.h"
+
+#include "model/Geodesy.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -58,8 +59,8 @@ protected:
     }
     TTripLogPoint At(double seconds, double metresNorth, float speed)
     {
-        return {Days(seconds), 0.0f, static_cast<float>(metresNorth / Log.DerivedRadius), 0.0f,
-                speed, 0.0f};
+        return {Days(seconds), 0.0f,  static_cast<float>(metresNorth / Log.DerivedRadius),
+                0.0f,          speed, 0.0f};
     }
     TTripLog Log;
 };
@@ -106,8 +107,12 @@ TEST_F(TripLogPoints, ReadingsAtOrBeforeTheLastTimeAreIgnored)
 TEST(TripLogTexts, DurationCountsHoursBeyondADay)
 {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "0:00:00"},           {153, "0:02:33"},       {90.04, "0:01:30"},
-        {59.9996, "0:01:00"},     {3599, "0:59:59"},      {1.0625 * 86400, "25:30:00"},
+        {0, "0:00:00"},
+        {153, "0:02:33"},
+        {90.04, "0:01:30"},
+        {59.9996, "0:01:00"},
+        {3599, "0:59:59"},
+        {1.0625 * 86400, "25:30:00"},
         {4.25 * 86400, "102:00:00"},
     };
     TTripLog log;
