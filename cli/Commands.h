@@ -67,5 +67,6 @@ void AddFlowCommand(CLI::App &app, TCliContext &context);
 void AddUtdfCommand(CLI::App &app, TCliContext &context);
 void AddGpsCommand(CLI::App &app, TCliContext &context);
 void AddOptimizeCommand(CLI::App &app, TCliContext &context);
+void AddTripLogCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -28,6 +28,7 @@ int main(int argc, char **argv)
     korva::AddUtdfCommand(app, context);
     korva::AddGpsCommand(app, context);
     korva::AddOptimizeCommand(app, context);
+    korva::AddTripLogCommand(app, context);
 
     return korva::RunCommandLine(app, context, argc, argv);
 }

@@ -30,6 +30,10 @@ public:
     // A trip log changed; with forget, what was derived from it is dropped.
     virtual void NotifyTripLogChanged(int /*index*/, bool /*forget*/) { }
     virtual void TripLogListChanged() { }
+    // A log joined the list of logs (with show, scrolled into view) or its
+    // line (duration, size) changed.
+    virtual void TripLogListed(int /*index*/, bool /*show*/) { }
+    virtual void TripLogLineChanged(int /*index*/) { }
     // The undo command's caption and whether it can be chosen.
     virtual void UndoCommandChanged(const std::string & /*caption*/, bool /*enabled*/) { }
 };

@@ -6,13 +6,6 @@ namespace korva {
 
 namespace {
 
-TTripLog *LogAt(TNetwork &network, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < network.TripLogs.size()
-        ? &network.TripLogs.at(static_cast<std::size_t>(index))
-        : nullptr;
-}
-
 // An entry about the log at an index, which must still exist when it is
 // taken back.
 class TUndoTripLogOperation : public TUndoOperation
@@ -25,7 +18,7 @@ public:
     bool Undo(TUndoContext &context) override
     {
         TUndoOperation::Undo(context);
-        TTripLog *found = LogAt(context.Network, m_index);
+        TTripLog *found = context.Network.TripLogs.item(m_index);
         if (found)
             restore(context, *found);
         return found != nullptr;
@@ -137,7 +130,7 @@ std::unique_ptr<TUndoOperation> MakeTripLogUndo(const TUndoContext &context, TUn
         return target.RemovedLog
             ? std::make_unique<TUndoDeleteTripLog>(index, std::move(target.RemovedLog))
             : nullptr;
-    const TTripLog *log = LogAt(context.Network, index);
+    const TTripLog *log = context.Network.TripLogs.item(index);
     if (!log)
         return nullptr;
     switch (kind) {

@@ -183,6 +183,21 @@ void RescaleMergedCycle(TNetwork &network, const TStreamReadResult &result, int 
     RescaleForCycle(network, first, last, factor, prompter, recorder);
 }
 
+// A merge or a pasted diagram carries every log of its document: those held
+// already are not added twice.
+void AppendNewTripLogs(TTripLogCollection &held, std::vector<std::unique_ptr<TTripLog>> &logs,
+                       TReadMode mode)
+{
+    const std::size_t before = held.size();
+    for (auto &log : logs) {
+        bool known = false;
+        for (std::size_t i = 0; mode == TReadMode::Merge && i < before && !known; ++i)
+            known = held.at(i).SameStored(*log);
+        if (!known)
+            held.append(std::move(log));
+    }
+}
+
 } // namespace
 
 TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode, TNetwork &network,
@@ -220,8 +235,7 @@ TStreamReadResult ReadDiagramStream(TByteReader &in, int version, TReadMode mode
     }
     if (mode == TReadMode::Open)
         network.TripLogs.clear();
-    for (auto &log : logs)
-        network.TripLogs.append(std::move(log));
+    AppendNewTripLogs(network.TripLogs, logs, mode);
 
     if (mode == TReadMode::Open || IsBlank(network)) {
         network.Parameters = params;

@@ -4,19 +4,22 @@
 
 namespace korva {
 
+void WriteTripLog(TByteWriter &out, const TTripLog &log)
+{
+    Encode(log.Header, out.append(TTripLogHeader::Size));
+    out.write(static_cast<std::int32_t>(log.Points.size()));
+    std::uint8_t *at = out.append(log.Points.size() * TTripLogPoint::Size);
+    for (const TTripLogPoint &point : log.Points) {
+        Encode(point, at);
+        at += TTripLogPoint::Size;
+    }
+}
+
 void WriteTripLogs(TByteWriter &out, const TTripLogCollection &logs)
 {
     out.write(static_cast<std::int32_t>(logs.size()));
-    for (std::size_t i = 0; i < logs.size(); ++i) {
-        const TTripLog &log = logs.at(i);
-        Encode(log.Header, out.append(TTripLogHeader::Size));
-        out.write(static_cast<std::int32_t>(log.Points.size()));
-        std::uint8_t *at = out.append(log.Points.size() * TTripLogPoint::Size);
-        for (const TTripLogPoint &point : log.Points) {
-            Encode(point, at);
-            at += TTripLogPoint::Size;
-        }
-    }
+    for (std::size_t i = 0; i < logs.size(); ++i)
+        WriteTripLog(out, logs.at(i));
 }
 
 bool ReadTripLogs(TByteReader &in, int fileVersion, std::vector<std::unique_ptr<TTripLog>> &logs)
@@ -40,11 +43,15 @@ bool ReadTripLogs(TByteReader &in, int fileVersion, std::vector<std::unique_ptr<
             log->Header.CustomColor = 0;
             log->Header.Downloaded = 0;
         }
+        if (log->Header.Type >= TripLogTypeCount)
+            log->Header.Type = TripNeither; // an index into colours and tallies
         log->Points.resize(static_cast<std::size_t>(n));
         for (TTripLogPoint &point : log->Points) {
             point = DecodeTripLogPoint(points);
             points += TTripLogPoint::Size;
         }
+        log->RemoveNonIncreasingTimes();
+        log->PrepareDerivedValues();
         logs.push_back(std::move(log));
     }
     return true;

@@ -13,9 +13,12 @@
 
 namespace korva {
 
+// One log as the block stores it: header, reading count, readings.
+void WriteTripLog(TByteWriter &out, const TTripLog &log);
 void WriteTripLogs(TByteWriter &out, const TTripLogCollection &logs);
 // Reads a trip-log block; false when the stream ends or holds an impossible
-// count (the logs read completely before that are kept in logs).
+// count (the logs read completely before that are kept in logs). Each log
+// keeps only readings later than the one before, and has its derived values.
 bool ReadTripLogs(TByteReader &in, int fileVersion, std::vector<std::unique_ptr<TTripLog>> &logs);
 
 void WriteAnnotation(TByteWriter &out, const TDiagramAnnotation &annotation);

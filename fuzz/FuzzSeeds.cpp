@@ -8,6 +8,7 @@
 #include "files/DiagramStream.h"
 #include "files/FileKind.h"
 #include "files/Template.h"
+#include "files/TripLogClipboard.h"
 #include "model/PreferenceRecords.h"
 #include "support/SampleNetwork.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char *kind : {"diagram", "prefs", "placement", "clipboard"})
+    for (const char *kind : {"diagram", "prefs", "placement", "clipboard", "triplog"})
         fs::create_directories(root / kind);
 
     for (int version = 11; version <= CurrentDiagramVersion; ++version) {
@@ -68,6 +69,11 @@ int main(int argc, char **argv)
     WriteBytes(root / "prefs" / "layout", Selected(2, EncodeLayout(prefs.Layout)));
     WriteBytes(root / "prefs" / "colors", Selected(3, EncodeColors(prefs.Colors)));
     WriteBytes(root / "prefs" / "desktop", Selected(4, EncodeDesktop(prefs.Desktop)));
+
+    TNetwork logs;
+    test::FillSampleNetwork(logs);
+    WriteBytes(root / "triplog" / "clipboard",
+               EncodeTripLogClipboard({&logs.TripLogs.at(0), &logs.TripLogs.at(1)}));
 
     std::ofstream(root / "placement" / "normal") << "L=10,T=20,W=800,H=600,State=0";
     std::ofstream(root / "placement" / "maximised") << "L=-8,T=-8,W=1936,H=1056,State=2";

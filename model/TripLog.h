@@ -2,10 +2,14 @@
 
 // GPS trip logs as the diagram file stores them: a header and the readings.
 
+#include "Preferences.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva {
@@ -29,6 +33,10 @@ enum TripLogType : std::uint8_t {
     TripBefore = 1,
     TripAfter = 2,
 };
+inline constexpr int TripLogTypeCount = 3;
+
+// "Neither", "Before", "After"; a type beyond them reads as "Neither".
+std::string_view TripLogTypeText(int type);
 
 struct TTripLogHeader
 {
@@ -51,11 +59,39 @@ struct TTripLogHeader
     bool operator==(const TTripLogHeader &) const = default;
 };
 
+// What AddPoint did with a reading.
+enum class TPointAdded { Appended, Replaced, Ignored };
+
 struct TTripLog
 {
     TTripLogHeader Header;
     std::vector<TTripLogPoint> Points;
+
+    // Not stored: set by PrepareDerivedValues from the base position.
+    double DerivedCosine = 1.0; // cos(base latitude)
+    double DerivedRadius = 0.0; // metres from the earth's centre to the base
+
+    void PrepareDerivedValues();
+    // Keeps each reading later than the last one kept; readings of no real
+    // time go too.
+    void RemoveNonIncreasingTimes();
+    // A reading at or before the last one's time is ignored; a standstill
+    // reading (within 1.4 m of the last two, slower than 0.2 m/s) replaces
+    // the last one.
+    TPointAdded AddPoint(const TTripLogPoint &point);
+    // Metres between two readings along the ground.
+    double HorizontalDistance(const TTripLogPoint &a, const TTripLogPoint &b) const;
+    // "h:nn:ss" of the last reading (hours beyond a day go on counting), "0" without readings.
+    std::string DurationText() const;
+    // The custom colour, or the preference colour of the type.
+    std::uint32_t DisplayColor(const TDiagramColors &colors) const;
+    // Whether both store the same bytes.
+    bool SameStored(const TTripLog &other) const;
 };
+
+inline constexpr double SecondsPerDay = 86400.0;
+// The colour slot of type Neither; Before and After follow it.
+inline constexpr int TripLogColorSlot = 23;
 
 // The trip logs of the open document, in their stored order.
 class TTripLogCollection
@@ -65,8 +101,23 @@ public:
     bool empty() const { return m_logs.empty(); }
     TTripLog &at(std::size_t i) { return *m_logs.at(i); }
     const TTripLog &at(std::size_t i) const { return *m_logs.at(i); }
+    // The log at an index; none out of range.
+    TTripLog *item(int i)
+    {
+        return i >= 0 && static_cast<std::size_t>(i) < m_logs.size()
+            ? m_logs[static_cast<std::size_t>(i)].get()
+            : nullptr;
+    }
 
     void append(std::unique_ptr<TTripLog> log) { m_logs.push_back(std::move(log)); }
+    // The index of a log held here; none for any other.
+    std::optional<std::size_t> indexOf(const TTripLog *log) const
+    {
+        for (std::size_t i = 0; i < m_logs.size(); ++i)
+            if (m_logs[i].get() == log)
+                return i;
+        return std::nullopt;
+    }
     // Inserts at an index (at the end when beyond it).
     void insert(std::size_t i, std::unique_ptr<TTripLog> log)
     {
