@@ -153,6 +153,7 @@ private:
     // Mouse and keys on the surface (DiagramInput.cpp).
     bool surfaceEvent(QEvent *event);
     void surfacePress(QMouseEvent *event);
+    void activateFromZoomBox();
     void surfaceMove(QMouseEvent *event);
     void surfaceRelease(QMouseEvent *event);
     void surfaceDoubleClick(QMouseEvent *event);

@@ -208,6 +208,27 @@ TEST_F(ZoomTest, TheZoomBoxShowsTheZoomOfTheActiveWindow)
     EXPECT_EQ(zoomBox()->currentIndex(), -1);
 }
 
+TEST_F(ZoomTest, AClickOnAnotherWindowWhileTheZoomBoxHasTheFocusActivatesThatWindow)
+{
+    show();
+    activate();
+    open(example("Crossing Arteries.Dgm"));
+    window->mdiArea()->setActiveSubWindow(children()[0]);
+    chooseZoom("150%");
+    zoomBox()->setFocus();
+    ProcessEvents();
+    ASSERT_EQ(QApplication::focusWidget(), zoomBox());
+
+    QTest::mouseClick(form(1)->surface(), Qt::LeftButton, {}, QPoint(3, 3));
+    ProcessEvents();
+
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), children()[1]);
+    EXPECT_EQ(zoomBox()->currentText(), zoomBox()->itemText(ZoomIndexFor(
+                                            form(1)->artery().ScalingFactor,
+                                            form(1)->artery().ScaleToFit)));
+    EXPECT_NE(QApplication::focusWidget(), zoomBox());
+}
+
 TEST_F(ZoomTest, AtTwoHundredPercentTheTitleRowShowsWholeAtTheTop)
 {
     show();
