@@ -161,6 +161,15 @@ void TDiagramForm::SetSelectionState(SelectionStateIndex state)
     m_surface->refreshOverlay(before | highlightRect());
 }
 
+void TDiagramForm::SelectIntersection(IntersectionLink *x)
+{
+    if (!x || x->artery() != &m_artery)
+        return;
+    SetSelectionState(SSNothing);
+    m_selected = x;
+    SetSelectionState(SSIntersection);
+}
+
 void TDiagramForm::Repaint()
 {
     SetSelectionState(SSNothing);

@@ -70,6 +70,8 @@ public:
 
     // The intersection hit last, kept while one is selected.
     IntersectionLink *selectedIntersection() const { return m_selected; }
+    // Selects an intersection of this window's artery, as a click on it does.
+    void SelectIntersection(IntersectionLink *x);
     // Leaving the window ends an offset drag where it got to.
     void Deactivate();
 

@@ -278,6 +278,7 @@ void TDiagramPopup::showCrossingArteries()
     const TNetwork &network = m_main.document();
     TDiagramWindows &windows = m_main.diagramWindows();
     TDiagramForm *front = nullptr;
+    IntersectionLink *frontCopy = nullptr;
     for (int kind = 0; kind < LinkKindCount; ++kind)
         for (IntersectionLink *copy : RingMembers(network, *x, kind)) {
             TDiagramForm *form = windows.formOf(copy->artery());
@@ -286,11 +287,15 @@ void TDiagramPopup::showCrossingArteries()
                 continue;
             if (window->isMinimized())
                 window->showNormal();
-            if (!front || copy == FindCrossingCopy(network, *x))
+            if (!front || copy == FindCrossingCopy(network, *x)) {
                 front = form;
+                frontCopy = copy;
+            }
         }
-    if (front)
-        m_main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(front->parentWidget()));
+    if (!front)
+        return;
+    m_main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(front->parentWidget()));
+    front->SelectIntersection(frontCopy);
 }
 
 } // namespace korva

@@ -156,11 +156,8 @@ WindowPlacementRecord TDiagramWindows::placementOf(const TDiagramSubWindow *wind
 
 void TDiagramWindows::closeAll()
 {
-    for (TDiagramSubWindow *window : subWindows()) {
-        window->form()->allowClose();
-        m_area->removeSubWindow(window);
-        delete window;
-    }
+    for (TDiagramSubWindow *window : subWindows())
+        remove(window);
 }
 
 void TDiagramWindows::syncWithNetwork()
@@ -169,9 +166,7 @@ void TDiagramWindows::syncWithNetwork()
     for (TDiagramSubWindow *window : subWindows()) {
         const TDiagramArterial *artery = &window->form()->artery();
         if (ArteryNumber(m_network, artery) == 0) {
-            window->form()->allowClose();
-            m_area->removeSubWindow(window);
-            delete window;
+            remove(window);
         } else {
             shown.push_back(artery);
         }
@@ -179,6 +174,17 @@ void TDiagramWindows::syncWithNetwork()
     for (const auto &artery : m_network.arteries())
         if (std::find(shown.begin(), shown.end(), artery.get()) == shown.end())
             open(*artery);
+}
+
+// The artery of a window taken away may be gone already: the window is no
+// longer the active one to be deactivated when another comes to the front.
+void TDiagramWindows::remove(TDiagramSubWindow *window)
+{
+    if (m_active == window->form())
+        m_active = nullptr;
+    window->form()->allowClose();
+    m_area->removeSubWindow(window);
+    delete window;
 }
 
 std::vector<TDiagramSubWindow *> TDiagramWindows::subWindows() const

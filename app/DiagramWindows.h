@@ -83,6 +83,7 @@ signals:
 
 private:
     TDiagramForm *open(TDiagramArterial &artery);
+    void remove(TDiagramSubWindow *window);
     void place(TDiagramSubWindow *window, const WindowPlacementRecord &placement);
     WindowPlacementRecord placementOf(const TDiagramSubWindow *window) const;
     std::vector<TDiagramSubWindow *> subWindows() const;

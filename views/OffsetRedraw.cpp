@@ -173,7 +173,8 @@ void DrawInvertedBands(TDiagramPaint &paint, int direction, std::size_t first, s
             const QTransform &t = p.transform();
             const QPoint origin(qRound(t.dx()), qRound(t.dy()));
             const QRgb color = paint.color(ColorBandFill).rgb();
-            paint.PolygonFiller = [&](const QPolygon &polygon) {
+            // Called while the bands are drawn, after this block: by value.
+            paint.PolygonFiller = [image, origin, color, &paint](const QPolygon &polygon) {
                 XorFillConvex(*image, origin, paint.Clip, polygon, color);
             };
         }

@@ -302,8 +302,11 @@ TEST_F(MainWindowCommands, CrossingArteryBringsUpTheArteriesSharingTheIntersecti
     ProcessEvents();
     EXPECT_FALSE(children().at(1)->isMinimized());
     EXPECT_FALSE(children().at(2)->isMinimized());
-    // Artery 2 runs north, across the east-bound artery 1.
+    // Artery 2 runs north, across the east-bound artery 1: its copy of the
+    // intersection is selected there.
     EXPECT_EQ(window->activeDiagram(), form(1));
+    EXPECT_EQ(form(1)->artery().SelectionState, SSIntersection);
+    EXPECT_EQ(form(1)->selectedIntersection(), &At(window->document(), 2, 2));
 }
 
 TEST_F(MainWindowCommands, SwitchingWindowsFollowsTheirSelectionAndZoom)
