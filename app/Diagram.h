@@ -155,7 +155,6 @@ private:
     // Mouse and keys on the surface (DiagramInput.cpp).
     bool surfaceEvent(QEvent *event);
     void surfacePress(QMouseEvent *event);
-    void activateFromZoomBox();
     void surfaceMove(QMouseEvent *event);
     void surfaceRelease(QMouseEvent *event);
     void surfaceDoubleClick(QMouseEvent *event);

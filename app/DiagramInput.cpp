@@ -5,11 +5,7 @@
 #include "Diagram.h"
 #include "DiagramSurface.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
@@ -53,26 +49,11 @@ bool TDiagramForm::surfaceEvent(QEvent *event)
     }
 }
 
-// The main window's zoom box keeps the focus after a zoom was chosen: a
-// click on a diagram then makes its window the active one first, so that the
-// zoom box and the commands follow the window clicked.
-void TDiagramForm::activateFromZoomBox()
-{
-    const auto *box = qobject_cast<QComboBox *>(QApplication::focusWidget());
-    if (!box || isAncestorOf(box))
-        return;
-    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (QMdiArea *area = window->mdiArea())
-            area->setActiveSubWindow(window);
-    m_surface->setFocus(Qt::MouseFocusReason);
-}
-
 void TDiagramForm::surfacePress(QMouseEvent *event)
 {
     if (ClicksIgnored)
         return;
     const QPoint at = event->position().toPoint();
-    activateFromZoomBox();
     m_clickPoint = at;
     if (m_banding) {
         m_banding = false; // any rubber band is discarded
