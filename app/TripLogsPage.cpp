@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,13 +84,6 @@ TTripLogsPage::TTripLogsPage(TKORVAMainMDI &main, QWidget *parent)
     });
     connect(DownLoadLogsAction, &QAction::triggered, this, &TTripLogsPage::downloadTripsExecute);
     buildPopup();
-    // The keys follow what the popup would offer.
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TTripLogsPage::preparePopup);
-    connect(m_list, &QTreeWidget::currentItemChanged, this, &TTripLogsPage::preparePopup);
-    connect(&main, &TKORVAMainMDI::tripLogsChanged, this, &TTripLogsPage::preparePopup);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &TTripLogsPage::preparePopup);
-    preparePopup();
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ButtonFor(StartLoggingAction, this));
