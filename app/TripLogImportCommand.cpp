@@ -8,14 +8,23 @@
 #include "gps/NmeaImport.h"
 #include "model/HelpTopics.h"
 #include "model/Prompter.h"
+#include "settings/SettingsEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace korva {
 
 namespace {
+
+// The gap in the data that ends one drive, as the tracking options set it.
+int ToleratedSeconds(TKORVAMainMDI &main)
+{
+    const std::uint32_t seconds = main.settings().read(settings::GPSConnection).Interruption;
+    return static_cast<int>(std::clamp<std::uint32_t>(seconds, 1, 3600));
+}
 
 void Tell(TKORVAMainMDI &main, TMessageKind kind, const QString &text)
 {
@@ -61,8 +70,9 @@ int TTripLogImportCommand::ImportFile(const QString &path)
     const QFileInfo info(path);
     const QString base = info.completeBaseName();
     const bool gpx = info.suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0;
-    TTripLogImport imported = gpx ? ImportGpx(file, base, network.GPSSync.SyncTime)
-                                  : ImportNmea(file, {7, network.GPSSync.SyncTime});
+    TTripLogImport imported = gpx
+        ? ImportGpx(file, base, network.GPSSync.SyncTime)
+        : ImportNmea(file, {ToleratedSeconds(m_main), network.GPSSync.SyncTime});
     if (!gpx)
         NameImportedLogs(imported.Logs, base);
     if (imported.Logs.empty()) {

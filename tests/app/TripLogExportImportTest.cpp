@@ -5,6 +5,7 @@
 #include "app/TripLogExportDlg.h"
 #include "gps/GpxExport.h"
 #include "gps/TripLogExport.h"
+#include "settings/SettingsEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,28 @@ TEST_F(TripLogFiles, TheGpsMenuImportsAGpxTrackIntoTheList)
               "No GPS readings with time, position and speed in "
                   + QDir::toNativeSeparators(empty).toStdString());
     EXPECT_EQ(window->document().TripLogs.size(), 2u);
+}
+
+TEST_F(TripLogFiles, AnNmeaLogSplitsAtGapsLongerThanTheToleratedInterruption)
+{
+    const QString corpus = QStringLiteral(KORVA_CORPUS_DIR);
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const QString drive = path(QStringLiteral("nl2008u.log"));
+    ASSERT_TRUE(QFile::copy(corpus + QStringLiteral("/gpsd/nl2008u.log"), drive));
+    // The gap of 152 s is an interruption at the 7 s of a new installation.
+    dialogs.OpenAnswers.push_back({drive, 0});
+    choose(QStringLiteral("&GPS"), QStringLiteral("&Import Trip Logs..."));
+    EXPECT_EQ(rowNames(), (QStringList {"North/South: 1", "nl2008u", "nl2008u #2"}));
+
+    TGPSConnectionSettings options;
+    options.Interruption = 200;
+    window->settings().write(settings::GPSConnection, options);
+    dialogs.OpenAnswers.push_back({drive, 0});
+    choose(QStringLiteral("&GPS"), QStringLiteral("&Import Trip Logs..."));
+    EXPECT_EQ(window->document().TripLogs.size(), 4u);
+    EXPECT_EQ(log(3).Header.Name, "nl2008u");
+    EXPECT_EQ(log(3).Points.size(), 6u);
 }
 
 } // namespace
