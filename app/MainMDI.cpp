@@ -196,6 +196,8 @@ bool TKORVAMainMDI::CanCloseDocument()
 
 void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
 {
+    // Recording ends with the logs of the document it wrote to.
+    m_tripLogRecorder->DeleteAllTripLogs();
     m_undo->Clear();
     m_windows->closeAll();
     m_network = std::move(incoming);
@@ -206,11 +208,11 @@ void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
 
 void TKORVAMainMDI::clearDocument()
 {
+    m_tripLogRecorder->DeleteAllTripLogs();
     m_undo->Clear();
     m_windows->closeAll();
     ResetNetwork(m_network);
     RefreshCommandState();
-    emit tripLogsChanged();
 }
 
 TDiagramForm *TKORVAMainMDI::activeDiagram() const

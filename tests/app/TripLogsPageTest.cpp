@@ -5,6 +5,7 @@
 #include "app/TripLogPropertiesDlg.h"
 #include "edit/UndoList.h"
 #include "files/TripLogClipboard.h"
+#include "gps/TripLogRecorder.h"
 #include "gps/TripLogTexts.h"
 
 #include <QApplication>
@@ -278,6 +279,20 @@ TEST_F(TripLogsPage, CutCopiesThenDeletesUndoably)
     choosePopup(QStringLiteral("Delete &All Trips"));
     EXPECT_EQ(list().topLevelItemCount(), 0);
     EXPECT_TRUE(window->document().TripLogs.empty());
+}
+
+TEST_F(TripLogsPage, AnotherDocumentBringsItsOwnLogsAndEndsRecording)
+{
+    addFour();
+    window->tripLogRecorder().SetRecording(true);
+    ASSERT_EQ(list().topLevelItemCount(), 5);
+    TNetwork incoming;
+    incoming.TripLogs.append(MakeTripLog("Read", Day, TripBefore, {0, 3}));
+    window->replaceDocument(std::move(incoming));
+    EXPECT_EQ(rowNames(), (QStringList {"Read"}));
+    EXPECT_FALSE(window->tripLogRecorder().Recording());
+    window->clearDocument();
+    EXPECT_EQ(list().topLevelItemCount(), 0);
 }
 
 TEST_F(TripLogsPage, DownloadShowsProgressAndCancelEndsIt)
