@@ -42,6 +42,7 @@ constexpr C kAlways[] = {
     C::ViewGPS,
     C::ToggleGPSConnection,
     C::StartLoggingAction,
+    C::ImportTripLogsAction,
     C::HelpContents,
     C::HelpCommands,
     C::HelpSearch,

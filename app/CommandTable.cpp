@@ -121,6 +121,8 @@ constexpr TCommandTable kTable = {{
      "Start or stop GPS tracking", kGps},
     {C::StartLoggingAction, "StartLoggingAction", "Start &Logging Trips", "",
      "Start or stop recording trip logs", kGps},
+    {C::ImportTripLogsAction, "ImportTripLogsAction", "&Import Trip Logs...", "",
+     "Add the trip logs of a GPX or NMEA file", kGps, Sep},
 
     {C::WindowCascade, "WindowCascade", "&Cascade", "", "Arrange the windows overlapping", kWindow},
     {C::WindowTileHorizontal, "WindowTileHorizontal", "Tile &Horizontally", "",

@@ -74,6 +74,7 @@ enum class TCommand : int {
     ViewGPS,
     ToggleGPSConnection,
     StartLoggingAction,
+    ImportTripLogsAction,
     // Window
     WindowCascade,
     WindowTileHorizontal,

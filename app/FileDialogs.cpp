@@ -1,5 +1,7 @@
 #include "FileDialogs.h"
 
+#include "views/HelpPages.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -30,6 +32,8 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest &request,
     if (request.FilterIndex >= 0 && request.FilterIndex < request.Filters.size())
         dialog->selectNameFilter(request.Filters[request.FilterIndex]);
     dialog->setDefaultSuffix(request.DefaultSuffix);
+    if (request.HelpTopic > 0)
+        SetHelpTopic(dialog.get(), request.HelpTopic);
     // A name typed without extension takes that of the kind chosen.
     QFileDialog *shown = dialog.get();
     QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown](const QString &filter) {

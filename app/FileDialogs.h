@@ -21,6 +21,7 @@ struct TFileDialogRequest
     QString Folder; // where the dialog starts
     QString FileName; // the name it proposes (without folder)
     QString DefaultSuffix; // added to a name typed without one ("Dgm")
+    int HelpTopic = 0; // the page F1 shows, none for 0
 };
 
 struct TFileDialogAnswer

@@ -10,11 +10,13 @@
 #include "FileCommands.h"
 #include "FileDialogs.h"
 #include "StatusPanels.h"
+#include "TripLogImportCommand.h"
 #include "HelpCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
 #include "WindowObserver.h"
 #include "edit/UndoList.h"
+#include "gps/TripLogRecorder.h"
 #include "model/Defaults.h"
 #include "model/Text1252.h"
 #include "settings/SettingsStore.h"
@@ -55,6 +57,7 @@ TKORVAMainMDI::TKORVAMainMDI(std::unique_ptr<TSettingsStore> store, QWidget *par
     , m_observer(std::make_unique<TWindowObserver>(*this))
     , m_undo(std::make_unique<TUndoList>(
           TUndoContext {m_network, m_prefs, m_prompter, m_observer.get()}))
+    , m_tripLogRecorder(std::make_unique<TTripLogRecorder>(m_network, *m_observer))
 {
     setObjectName(QStringLiteral("TKORVAMainMDI"));
     setWindowTitle(m_captionBase);
@@ -99,6 +102,7 @@ void TKORVAMainMDI::buildCommands()
     m_popup = new TDiagramPopup(*this);
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
+    new TTripLogImportCommand(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -192,15 +196,19 @@ bool TKORVAMainMDI::CanCloseDocument()
 
 void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
 {
+    // Recording ends with the logs of the document it wrote to.
+    m_tripLogRecorder->DeleteAllTripLogs();
     m_undo->Clear();
     m_windows->closeAll();
     m_network = std::move(incoming);
     m_windows->openAll();
     ActiveWindowChanged(m_mdiArea->activeSubWindow());
+    emit tripLogsChanged();
 }
 
 void TKORVAMainMDI::clearDocument()
 {
+    m_tripLogRecorder->DeleteAllTripLogs();
     m_undo->Clear();
     m_windows->closeAll();
     ResetNetwork(m_network);
@@ -309,6 +317,8 @@ void TKORVAMainMDI::NotifyStructureChanged()
     // The outline, the network view and the GPS window list the arteries
     // too; they follow here once they exist.
     RefreshCommandState();
+    // A merge brings the logs of the file it read.
+    emit tripLogsChanged();
 }
 
 void TKORVAMainMDI::SetStatusText(const QString &text)

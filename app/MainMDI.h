@@ -31,6 +31,7 @@ class THelpCommands;
 class TPrompter;
 class TSettingsStore;
 class TStatusPanels;
+class TTripLogRecorder;
 class TUndoList;
 class TViewCommands;
 class TWindowCommands;
@@ -63,6 +64,8 @@ public:
     TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
+    // Records, downloads and deletes the document's trip logs.
+    TTripLogRecorder &tripLogRecorder() { return *m_tripLogRecorder; }
 
     // Questions and messages go through the prompter: message boxes unless
     // another was set (nullptr restores the message boxes).
@@ -119,6 +122,12 @@ public:
     // UTDF timing plans loaded with the document.
     void setTimingPlanCount(int count);
 
+signals:
+    // The document's trip logs changed (came, went, or one of them changed).
+    void tripLogsChanged();
+    // A log joined the list; with show it is brought into view.
+    void tripLogListed(int index, bool show);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -166,6 +175,7 @@ private:
 
     std::unique_ptr<TWindowObserver> m_observer;
     std::unique_ptr<TUndoList> m_undo;
+    std::unique_ptr<TTripLogRecorder> m_tripLogRecorder;
 };
 
 } // namespace korva

@@ -39,4 +39,26 @@ void TWindowObserver::UndoCommandChanged(const std::string &caption, bool enable
     m_main.editCommands().showUndo(QString::fromStdString(caption), enabled);
 }
 
+// The trip lists follow the document's logs.
+void TWindowObserver::NotifyTripLogChanged(int, bool)
+{
+    emit m_main.tripLogsChanged();
+}
+
+void TWindowObserver::TripLogListChanged()
+{
+    emit m_main.tripLogsChanged();
+}
+
+void TWindowObserver::TripLogListed(int index, bool show)
+{
+    emit m_main.tripLogsChanged();
+    emit m_main.tripLogListed(index, show);
+}
+
+void TWindowObserver::TripLogLineChanged(int)
+{
+    emit m_main.tripLogsChanged();
+}
+
 } // namespace korva

@@ -21,6 +21,10 @@ public:
     void ArteryRenamed(TDiagramArterial &artery) override;
     void NotifyStructureChanged() override;
     void UndoCommandChanged(const std::string &caption, bool enabled) override;
+    void NotifyTripLogChanged(int index, bool forget) override;
+    void TripLogListChanged() override;
+    void TripLogListed(int index, bool show) override;
+    void TripLogLineChanged(int index) override;
 
 private:
     TKORVAMainMDI &m_main;
