@@ -11,6 +11,7 @@
 #include "FileDialogs.h"
 #include "StatusPanels.h"
 #include "HelpCommands.h"
+#include "OptimizeCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
 #include "WindowObserver.h"
@@ -99,6 +100,7 @@ void TKORVAMainMDI::buildCommands()
     m_popup = new TDiagramPopup(*this);
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
+    m_optimizeCommands = new TOptimizeCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
