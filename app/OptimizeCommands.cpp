@@ -49,6 +49,14 @@ void TOptimizeCommands::run(const QString &caption, const TRun &command)
     m_main.RefreshCommandState();
 }
 
+bool TOptimizeCommands::confirmed(QDialog &dialog)
+{
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    // Closing may have stored the stable intersection.
+    m_main.RefreshCommandState();
+    return ok;
+}
+
 void TOptimizeCommands::OptimizeOffsetsExecute()
 {
     TDiagramArterial *artery = currentArtery();
@@ -57,9 +65,7 @@ void TOptimizeCommands::OptimizeOffsetsExecute()
     TNetwork &network = m_main.document();
     TOptimizeForm dialog(network, *artery, m_settings, m_main.settings(),
                          BandwidthLine(network, *artery, m_main.preferences()), &m_main);
-    const bool ok = dialog.exec() == QDialog::Accepted;
-    m_main.RefreshCommandState();
-    if (!ok)
+    if (!confirmed(dialog))
         return;
     run(QStringLiteral("Optimize Offsets"), [&](const TOptimizeCommand &command) {
         return OptimizeArteryOffsets(command, *artery, m_settings);
@@ -88,9 +94,7 @@ void TOptimizeCommands::OptimizeMaxBandwidthExecute()
     TNetwork &network = m_main.document();
     TMaxBandwidthForm dialog(network, *artery, m_maxBand,
                              BandwidthLine(network, *artery, m_main.preferences()), &m_main);
-    const bool ok = dialog.exec() == QDialog::Accepted;
-    m_main.RefreshCommandState();
-    if (!ok)
+    if (!confirmed(dialog))
         return;
     run(QStringLiteral("Maximize Bandwidth"), [&](const TOptimizeCommand &command) {
         return OptimizeMaxBandwidth(command, *artery, m_maxBand);

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <functional>
 
+class QDialog;
+
 namespace korva {
 
 class TKORVAMainMDI;
@@ -38,6 +40,8 @@ private:
     // Runs under the busy cursor and the progress dialog, then repaints.
     void run(const QString &caption, const TRun &command);
     TDiagramArterial *currentArtery() const;
+    // Shows the dialog; true when it closed with OK.
+    bool confirmed(QDialog &dialog);
 
     TKORVAMainMDI &m_main;
     TOptimizeSettings m_settings;
