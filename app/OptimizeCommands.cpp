@@ -8,6 +8,8 @@
 #include "WindowObserver.h"
 #include "edit/UndoList.h"
 
+#include <exception>
+
 namespace korva {
 
 TOptimizeCommands::TOptimizeCommands(TKORVAMainMDI &main)
@@ -39,10 +41,13 @@ TDiagramArterial *TOptimizeCommands::currentArtery() const
 void TOptimizeCommands::run(const QString &caption, const TRun &command)
 {
     TOptimizeOutcome outcome;
-    {
+    try {
         TOptimizeProgressDialog progress(&m_main, caption, m_clock, m_threshold);
         outcome = command({m_main.document(), m_main.preferences(), &m_main.undoList(),
                            &m_main.prompter(), &progress});
+    } catch (const std::exception &error) {
+        // The document is as it was before the run (edit/ puts it back).
+        m_main.prompter().ask(TMessageKind::Error, error.what(), BtnOk);
     }
     for (TDiagramArterial *artery : outcome.Redraw)
         m_main.windowObserver().ArteryChanged(*artery, false);
