@@ -71,6 +71,7 @@ constexpr C kWithNet[] = {
     C::OptimizeOffsetsAction,
     C::OptimizeFineTuneAction,
     C::OptimizePlanTransitionAction,
+    C::OptimizeMaxBandwidthAction,
 };
 
 constexpr C kWindowArrangement[] = {

@@ -116,6 +116,8 @@ constexpr TCommandTable kTable = {{
     {C::OptimizePlanTransitionAction, "OptimizePlanTransitionAction",
      "&Minimize Timing Plan Transition", "", "Shorten the change from the other timing plan",
      kOptimize},
+    {C::OptimizeMaxBandwidthAction, "OptimizeMaxBandwidthAction", "Maximize &Bandwidth (Exact)...",
+     "", "Choose the offsets that give the widest through bands", kOptimize, Sep},
     {C::ViewGPS, "ViewGPS", "&GPS Receiver...", "", "Show the GPS tracking window", kGps},
     {C::ToggleGPSConnection, "ToggleGPSConnection", "&Start GPS Tracking", "",
      "Start or stop GPS tracking", kGps},

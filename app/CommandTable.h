@@ -71,6 +71,7 @@ enum class TCommand : int {
     OptimizeOffsetsAction,
     OptimizeFineTuneAction,
     OptimizePlanTransitionAction,
+    OptimizeMaxBandwidthAction,
     ViewGPS,
     ToggleGPSConnection,
     StartLoggingAction,

@@ -12,6 +12,7 @@
 #include "StatusPanels.h"
 #include "TripLogImportCommand.h"
 #include "HelpCommands.h"
+#include "OptimizeCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
 #include "WindowObserver.h"
@@ -103,6 +104,7 @@ void TKORVAMainMDI::buildCommands()
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
     new TTripLogImportCommand(*this);
+    m_optimizeCommands = new TOptimizeCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }

@@ -28,6 +28,7 @@ class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
 class THelpCommands;
+class TOptimizeCommands;
 class TPrompter;
 class TSettingsStore;
 class TStatusPanels;
@@ -62,6 +63,7 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     THelpCommands &helpCommands() { return *m_helpCommands; }
     TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
+    TOptimizeCommands &optimizeCommands() { return *m_optimizeCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
     // Records, downloads and deletes the document's trip logs.
@@ -154,6 +156,7 @@ private:
     TFileCommands *m_fileCommands = nullptr;
     TEditCommands *m_editCommands = nullptr;
     TClipboardCommands *m_clipboardCommands = nullptr;
+    TOptimizeCommands *m_optimizeCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
     TWindowCommands *m_windowCommands = nullptr;
     TDiagramPopup *m_popup = nullptr;

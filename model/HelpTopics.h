@@ -56,6 +56,8 @@ inline constexpr std::string_view ArteryEditor = "arteryeditor.html";
 inline constexpr std::string_view Outline = "outline.html";
 inline constexpr std::string_view NetworkView = "networkview.html";
 inline constexpr std::string_view Optimization = "optimize.html";
+inline constexpr std::string_view OptimizeOffsets = "optimize.html#offsets";
+inline constexpr std::string_view MaxBandwidth = "optimize.html#exact";
 inline constexpr std::string_view About = "about.html";
 inline constexpr std::string_view Updates = "updates.html";
 inline constexpr std::string_view KorvaCopy = "KorvaCopy.html";
@@ -87,6 +89,8 @@ inline constexpr THelpEntry HelpEntries[] = {
     {NoTopic, page::Outline},
     {NoTopic, page::NetworkView},
     {NoTopic, page::Optimization},
+    {NoTopic, page::OptimizeOffsets},
+    {NoTopic, page::MaxBandwidth},
     {NoTopic, page::About},
     {NoTopic, page::Updates},
     {NoTopic, page::KorvaCopy},

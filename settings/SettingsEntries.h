@@ -7,6 +7,7 @@
 #include "model/PreferenceRecords.h"
 #include "settings/SettingsStore.h"
 #include "settings/UpdateCheckSettings.h"
+#include "timing/OptimizeTerms.h"
 
 namespace korva::settings {
 
@@ -23,5 +24,16 @@ inline const TBinarySetting<TUpdateCheckSettings> UpdateCheck {"UpdateCheck", En
 // The UTDF dialog's table names and check boxes; its window placement shares the name.
 inline const TBinarySetting<TUtdfFileNames> UTDFFileNames {"UTDFFileNames", EncodeUtdfFileNames,
                                                            DecodeUtdfFileNames};
+// The offset optimisation's choices: its fixed 8 bytes, read only when whole.
+inline const TBinarySetting<TOptimizeSettings> Optimization {
+    "Optimization",
+    [](const TOptimizeSettings &s) {
+        const auto bytes = Encode(s);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    },
+    [](const std::vector<std::uint8_t> &bytes, TOptimizeSettings &s) {
+        Decode(bytes.data(), bytes.size(), s);
+        return bytes.size() == TOptimizeSettings::Size;
+    }};
 
 } // namespace korva::settings
