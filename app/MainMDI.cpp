@@ -10,6 +10,7 @@
 #include "FileCommands.h"
 #include "FileDialogs.h"
 #include "StatusPanels.h"
+#include "UTDFCommands.h"
 #include "HelpCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
@@ -99,6 +100,7 @@ void TKORVAMainMDI::buildCommands()
     m_popup = new TDiagramPopup(*this);
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
+    m_utdfCommands = new TUtdfCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -194,6 +196,7 @@ void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
 {
     m_undo->Clear();
     m_windows->closeAll();
+    clearUtdfData();
     m_network = std::move(incoming);
     m_windows->openAll();
     ActiveWindowChanged(m_mdiArea->activeSubWindow());
@@ -203,6 +206,7 @@ void TKORVAMainMDI::clearDocument()
 {
     m_undo->Clear();
     m_windows->closeAll();
+    clearUtdfData();
     ResetNetwork(m_network);
     RefreshCommandState();
 }
@@ -327,6 +331,12 @@ void TKORVAMainMDI::setTimingPlanCount(int count)
 {
     m_timingPlanCount = count;
     RefreshCommandState();
+}
+
+void TKORVAMainMDI::clearUtdfData()
+{
+    m_utdf.ClearUtdfData();
+    m_timingPlanCount = 0;
 }
 
 void TKORVAMainMDI::readClipboard()

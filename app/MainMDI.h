@@ -6,6 +6,7 @@
 // command group.
 
 #include "CommandState.h"
+#include "files/UtdfExchange.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
 
@@ -32,6 +33,7 @@ class TPrompter;
 class TSettingsStore;
 class TStatusPanels;
 class TUndoList;
+class TUtdfCommands;
 class TViewCommands;
 class TWindowCommands;
 class TWindowObserver;
@@ -63,6 +65,9 @@ public:
     TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
+    // The UTDF nodes and timing plans the document was imported from.
+    TUtdfExchange &utdfExchange() { return m_utdf; }
+    TUtdfCommands &utdfCommands() { return *m_utdfCommands; }
 
     // Questions and messages go through the prompter: message boxes unless
     // another was set (nullptr restores the message boxes).
@@ -130,10 +135,13 @@ private:
     void buildToolBar();
     void connectWindows();
     void readClipboard();
+    // Forgets the UTDF nodes and plans of the document that goes.
+    void clearUtdfData();
 
     std::unique_ptr<TSettingsStore> m_store;
     TPreferences m_prefs;
     TNetwork m_network;
+    TUtdfExchange m_utdf;
     QString m_fileName;
     QString m_captionBase;
     QString m_startupFile;
@@ -145,6 +153,7 @@ private:
     TFileCommands *m_fileCommands = nullptr;
     TEditCommands *m_editCommands = nullptr;
     TClipboardCommands *m_clipboardCommands = nullptr;
+    TUtdfCommands *m_utdfCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
     TWindowCommands *m_windowCommands = nullptr;
     TDiagramPopup *m_popup = nullptr;
