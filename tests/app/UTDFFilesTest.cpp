@@ -33,20 +33,6 @@ constexpr const char *kNoLayoutText =
     "No Layout file specified.\r\nAt present, Korvara requires a Layout file to interpret the "
     "data from the other UTDF files.";
 
-// Two signals on a northbound street, both with plans AM (cycle 80) and PM (cycle 100).
-void AddTwoPlans(TUtdfExchange &exchange)
-{
-    AddStreetOfTwo(exchange, [](TUtdfIntersection &node) {
-        TUtdfTimingPlan pm = node.Plans[0];
-        pm.Name = "PM";
-        pm.CycleLength = 100;
-        pm.Offset = 30;
-        pm.Splits = {10, 60, 0, 40, 10, 60, 0, 40};
-        node.Plans.push_back(pm);
-    });
-    exchange.find(1)->Layout.LegNames[S] = "Main St";
-}
-
 class UTDFFiles : public MainWindowTest
 {
 protected:
