@@ -118,8 +118,8 @@ TUTDFFilesDlg::TUTDFFilesDlg(TKORVAMainMDI &main, QWidget *parent)
     const TUtdfFileNames names = main.settings().read(settings::UTDFFileNames);
     m_settingNames = true;
     for (int kind = UtdfTiming; kind <= UtdfVolume; ++kind)
-        fileBox(kind)->setText(QString::fromStdString(
-            Cp1252ToUtf8(names.Names[static_cast<std::size_t>(kind)])));
+        fileBox(kind)->setText(
+            QString::fromStdString(Cp1252ToUtf8(names.Names[static_cast<std::size_t>(kind)])));
     m_settingNames = false;
     m_autoSet->setChecked(names.UseAutoSetFileNames);
     m_stiffenGrid->setChecked(names.StiffenGrid);
@@ -142,9 +142,9 @@ void TUTDFFilesDlg::buildFileBox(int kind, QGridLayout *grid, int row)
     m_browse[k] = new QPushButton(QStringLiteral("..."), this);
     m_browse[k]->setObjectName(word + QStringLiteral("FileBtn"));
     if (kind == UtdfLayout)
-        for (QWidget *widget : {static_cast<QWidget *>(m_labels[k]),
-                                static_cast<QWidget *>(m_files[k]),
-                                static_cast<QWidget *>(m_browse[k])})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(m_labels[k]), static_cast<QWidget *>(m_files[k]),
+              static_cast<QWidget *>(m_browse[k])})
             SetHint(widget, kLayoutHint);
     grid->addWidget(m_labels[k], row, 0);
     grid->addWidget(m_files[k], row, 1);

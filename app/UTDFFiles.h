@@ -26,8 +26,7 @@ class TKORVAMainMDI;
 // The name with the table word it holds for the box of ownWord (in its file
 // name, any case) replaced, at the same place, by otherWord; empty when the
 // file name holds no ownWord.
-QString AutoSetUTDFFileName(const QString &name, const QString &ownWord,
-                            const QString &otherWord);
+QString AutoSetUTDFFileName(const QString &name, const QString &ownWord, const QString &otherWord);
 
 class TUTDFFilesDlg : public QDialog
 {

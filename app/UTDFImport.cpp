@@ -27,12 +27,12 @@ constexpr const char *kNoCountsInRangeText =
     "in the file are between %1 and %2.\r\nWould you like to use these volume counts anyway?";
 constexpr const char *kCombinedWarningsText = "The UTDF file was read with these remarks:";
 
-// A count's date-time as the user's long time and long date.
+// A count's date-time: the time of day with seconds, then the user's long date.
 QString CountText(TUtdfDateTime dateTime)
 {
     const QLocale locale;
-    return locale.toString(UtdfTimePart(dateTime), QStringLiteral("HH:mm:ss")) + QStringLiteral(", ")
-        + locale.toString(UtdfDatePart(dateTime), QLocale::LongFormat);
+    return locale.toString(UtdfTimePart(dateTime), QStringLiteral("HH:mm:ss"))
+        + QStringLiteral(", ") + locale.toString(UtdfDatePart(dateTime), QLocale::LongFormat);
 }
 
 // The first bytes of a file: enough to tell a combined file from a table.
@@ -56,7 +56,7 @@ public:
         m_fresh.Counts.To = request.To;
     }
 
-    // The nodes read, or nothing when the import ends here.
+    // Reads the nodes; false when the import ends here.
     bool read()
     {
         const QString &layout = m_request.Files[UtdfLayout];
@@ -110,9 +110,8 @@ private:
             return true;
         const QString text = QString::fromLatin1(kNoCountsInRangeText)
                                  .arg(CountText(counts.Earliest), CountText(counts.Latest));
-        const TAnswer answer =
-            m_main.prompter().ask(TMessageKind::Confirmation, text.toStdString(),
-                                  BtnYes | BtnNo | BtnHelp, UtdfHelpTopic);
+        const TAnswer answer = m_main.prompter().ask(TMessageKind::Confirmation, text.toStdString(),
+                                                     BtnYes | BtnNo | BtnHelp, UtdfHelpTopic);
         if (answer != TAnswer::Yes)
             return true;
         counts.From = m_request.From = counts.Earliest;
@@ -128,17 +127,15 @@ private:
 };
 
 // The import's document, built aside; false when there is none.
-bool BuildDocument(TKORVAMainMDI &main, TUtdfExchange &exchange, TNetwork &network,
-                   QWidget *parent)
+bool BuildDocument(TKORVAMainMDI &main, TUtdfExchange &exchange, TNetwork &network, QWidget *parent)
 {
     TPrompter &prompter = main.prompter();
     if (CommonTimingPlans(exchange).empty()) {
         prompter.ask(TMessageKind::Error, NoCommonPlanText, BtnOk | BtnHelp, UtdfHelpTopic);
         return false;
     }
-    const TUtdfBuildResult built = BuildNetworkFromUtdf(network, exchange,
-                                                        exchange.CommonPlans.front(),
-                                                        main.preferences(), &prompter);
+    const TUtdfBuildResult built = BuildNetworkFromUtdf(
+        network, exchange, exchange.CommonPlans.front(), main.preferences(), &prompter);
     ShowScrollableWarning(built.DanglingLegs, parent);
     if (built.ArteriesBuilt == 0) {
         prompter.ask(TMessageKind::Error, NoArteryText, BtnOk | BtnHelp, UtdfHelpTopic);

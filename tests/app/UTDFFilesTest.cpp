@@ -1,12 +1,13 @@
 // The UTDF files dialog, the import into the main window, the timing plan
 // submenu and the warning window with its list.
 
+#include "app/UTDFFiles.h"
+
 #include "MainWindowTestUtil.h"
 #include "app/CommandActions.h"
 #include "app/FilePaths.h"
 #include "app/ScrollableWarning.h"
 #include "app/UTDFCommands.h"
-#include "app/UTDFFiles.h"
 #include "app/UTDFImport.h"
 #include "edit/UndoList.h"
 #include "edit/UtdfTestNodes.h"
@@ -17,8 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,7 +42,8 @@ protected:
     {
         TScriptedPrompter quiet;
         for (int kind = UtdfTiming; kind <= UtdfVolume; ++kind)
-            ASSERT_TRUE(MakeUtdfTable(kind, exchange)->WriteFile(FilePath(table(kind)), quiet, false));
+            ASSERT_TRUE(
+                MakeUtdfTable(kind, exchange)->WriteFile(FilePath(table(kind)), quiet, false));
     }
     QString table(int kind) const
     {
@@ -84,9 +86,11 @@ TEST_F(UTDFFiles, ShowsItsControlsWithTheirDefaults)
 {
     const auto dlg = dialog();
     EXPECT_EQ(dlg->windowTitle(), "Universal Traffic Data Format (UTDF) Files");
-    const std::vector<std::pair<QString, QString>> boxes = {
-        {"LayoutFile", "Layout.CSV"}, {"LanesFile", "Lanes.CSV"}, {"TimingFile", "Timing.CSV"},
-        {"PhasingFile", "Phasing.CSV"}, {"VolumeFile", "Volume.CSV"}};
+    const std::vector<std::pair<QString, QString>> boxes = {{"LayoutFile", "Layout.CSV"},
+                                                            {"LanesFile", "Lanes.CSV"},
+                                                            {"TimingFile", "Timing.CSV"},
+                                                            {"PhasingFile", "Phasing.CSV"},
+                                                            {"VolumeFile", "Volume.CSV"}};
     for (const auto &[name, text] : boxes) {
         auto *box = dlg->findChild<QLineEdit *>(name);
         ASSERT_TRUE(box) << name.toStdString();
@@ -94,7 +98,8 @@ TEST_F(UTDFFiles, ShowsItsControlsWithTheirDefaults)
         EXPECT_EQ(box->maxLength(), 260);
         EXPECT_TRUE(dlg->findChild<QPushButton *>(name + "Btn"));
     }
-    const QString layoutHint = "The Layout file must be a .CSV file in order to include the street names";
+    const QString layoutHint =
+        "The Layout file must be a .CSV file in order to include the street names";
     EXPECT_EQ(dlg->findChild<QLabel *>("LayoutFileLabel")->text(), "&Layout Data File");
     EXPECT_EQ(dlg->findChild<QLabel *>("LanesFileLabel")->text(), "La&nes Data File");
     for (const char *name : {"LayoutFileLabel", "LayoutFile", "LayoutFileBtn"})
