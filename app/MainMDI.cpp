@@ -11,6 +11,7 @@
 #include "FileDialogs.h"
 #include "StatusPanels.h"
 #include "TripLogImportCommand.h"
+#include "UTDFCommands.h"
 #include "HelpCommands.h"
 #include "OptimizeCommands.h"
 #include "ViewCommands.h"
@@ -105,6 +106,7 @@ void TKORVAMainMDI::buildCommands()
     m_clipboardCommands = new TClipboardCommands(*this);
     new TTripLogImportCommand(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
+    m_utdfCommands = new TUtdfCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -202,6 +204,7 @@ void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
     m_tripLogRecorder->DeleteAllTripLogs();
     m_undo->Clear();
     m_windows->closeAll();
+    clearUtdfData();
     m_network = std::move(incoming);
     m_windows->openAll();
     ActiveWindowChanged(m_mdiArea->activeSubWindow());
@@ -213,6 +216,7 @@ void TKORVAMainMDI::clearDocument()
     m_tripLogRecorder->DeleteAllTripLogs();
     m_undo->Clear();
     m_windows->closeAll();
+    clearUtdfData();
     ResetNetwork(m_network);
     RefreshCommandState();
 }
@@ -339,6 +343,12 @@ void TKORVAMainMDI::setTimingPlanCount(int count)
 {
     m_timingPlanCount = count;
     RefreshCommandState();
+}
+
+void TKORVAMainMDI::clearUtdfData()
+{
+    m_utdf.ClearUtdfData();
+    m_timingPlanCount = 0;
 }
 
 void TKORVAMainMDI::readClipboard()

@@ -6,6 +6,7 @@
 // command group.
 
 #include "CommandState.h"
+#include "files/UtdfExchange.h"
 #include "model/Network.h"
 #include "model/Preferences.h"
 
@@ -34,6 +35,7 @@ class TSettingsStore;
 class TStatusPanels;
 class TTripLogRecorder;
 class TUndoList;
+class TUtdfCommands;
 class TViewCommands;
 class TWindowCommands;
 class TWindowObserver;
@@ -68,6 +70,9 @@ public:
     TUndoList &undoList() { return *m_undo; }
     // Records, downloads and deletes the document's trip logs.
     TTripLogRecorder &tripLogRecorder() { return *m_tripLogRecorder; }
+    // The UTDF nodes and timing plans the document was imported from.
+    TUtdfExchange &utdfExchange() { return m_utdf; }
+    TUtdfCommands &utdfCommands() { return *m_utdfCommands; }
 
     // Questions and messages go through the prompter: message boxes unless
     // another was set (nullptr restores the message boxes).
@@ -141,10 +146,13 @@ private:
     void buildToolBar();
     void connectWindows();
     void readClipboard();
+    // Forgets the UTDF nodes and plans of the document that goes.
+    void clearUtdfData();
 
     std::unique_ptr<TSettingsStore> m_store;
     TPreferences m_prefs;
     TNetwork m_network;
+    TUtdfExchange m_utdf;
     QString m_fileName;
     QString m_captionBase;
     QString m_startupFile;
@@ -157,6 +165,7 @@ private:
     TEditCommands *m_editCommands = nullptr;
     TClipboardCommands *m_clipboardCommands = nullptr;
     TOptimizeCommands *m_optimizeCommands = nullptr;
+    TUtdfCommands *m_utdfCommands = nullptr;
     TViewCommands *m_viewCommands = nullptr;
     TWindowCommands *m_windowCommands = nullptr;
     TDiagramPopup *m_popup = nullptr;

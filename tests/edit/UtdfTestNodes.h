@@ -66,4 +66,21 @@ inline void AddStreetOfTwo(TUtdfExchange &exchange,
     Connect(exchange, 1, N, 2);
 }
 
+// The street of two with plans AM (cycle 80) and PM (cycle 100) whose reference
+// phases are both throughs at the start of their green.
+inline void AddTwoPlans(TUtdfExchange &exchange)
+{
+    AddStreetOfTwo(exchange, [](TUtdfIntersection &node) {
+        node.Plans[0].ReferencePhases = {2, 6, 0, 0};
+        node.Plans[0].ReferenceType = 2;
+        TUtdfTimingPlan pm = node.Plans[0];
+        pm.Name = "PM";
+        pm.CycleLength = 100;
+        pm.Offset = 30;
+        pm.Splits = {10, 60, 0, 40, 10, 60, 0, 40};
+        node.Plans.push_back(pm);
+    });
+    exchange.find(1)->Layout.LegNames[S] = "Main St";
+}
+
 } // namespace korva::test

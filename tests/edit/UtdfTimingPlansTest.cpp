@@ -16,23 +16,6 @@ namespace {
 
 using namespace test;
 
-// The street of two with plans AM (cycle 80) and PM (cycle 100) whose reference
-// phases are both throughs at the start of their green.
-void AddTwoPlans(TUtdfExchange &exchange)
-{
-    AddStreetOfTwo(exchange, [](TUtdfIntersection &node) {
-        node.Plans[0].ReferencePhases = {2, 6, 0, 0};
-        node.Plans[0].ReferenceType = 2;
-        TUtdfTimingPlan pm = node.Plans[0];
-        pm.Name = "PM";
-        pm.CycleLength = 100;
-        pm.Offset = 30;
-        pm.Splits = {10, 60, 0, 40, 10, 60, 0, 40};
-        node.Plans.push_back(pm);
-    });
-    exchange.find(1)->Layout.LegNames[S] = "Main St";
-}
-
 // The two-plan street built with AM.
 TNetwork BuildTwoPlans(TUtdfExchange &exchange)
 {
