@@ -11,6 +11,8 @@
 #include "FileDialogs.h"
 #include "StatusPanels.h"
 #include "HelpCommands.h"
+#include "OutLnDlg.h"
+#include "OutLnDlgCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
 #include "WindowObserver.h"
@@ -306,8 +308,10 @@ IntersectionLink *TKORVAMainMDI::CurrentIntersection() const
 void TKORVAMainMDI::NotifyStructureChanged()
 {
     m_windows->syncWithNetwork();
-    // The outline, the network view and the GPS window list the arteries
-    // too; they follow here once they exist.
+    if (TDiagramOutlineDlg *outline = FindOutline(*this))
+        outline->NotifyStructureChanged();
+    // The network view and the GPS window list the arteries too; they
+    // follow here once they exist.
     RefreshCommandState();
 }
 

@@ -126,8 +126,9 @@ TEST(ArteryReferencePoint, YesTwiceKeepsTheTimingYesThenNoMovesIt)
                 }
             }
         }
-        if (!freeze)
+        if (!freeze) {
             EXPECT_GT(moved, 0);
+        }
         // The offset numbers change only where the timing stays.
         const auto offsetsAfter =
             EachOf(d.Network, [](const IntersectionLink &x) { return x.Offset; });
