@@ -9,10 +9,10 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
-#include "StatusPanels.h"
-#include "HelpCommands.h"
 #include "OutLnDlg.h"
 #include "OutLnDlgCommands.h"
+#include "StatusPanels.h"
+#include "HelpCommands.h"
 #include "ViewCommands.h"
 #include "WindowCommands.h"
 #include "WindowObserver.h"
@@ -198,6 +198,8 @@ void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
     m_windows->closeAll();
     m_network = std::move(incoming);
     m_windows->openAll();
+    if (TDiagramOutlineDlg *outline = FindOutline(*this))
+        outline->NotifyStructureChanged();
     ActiveWindowChanged(m_mdiArea->activeSubWindow());
 }
 
@@ -206,6 +208,8 @@ void TKORVAMainMDI::clearDocument()
     m_undo->Clear();
     m_windows->closeAll();
     ResetNetwork(m_network);
+    if (TDiagramOutlineDlg *outline = FindOutline(*this))
+        outline->NotifyStructureChanged();
     RefreshCommandState();
 }
 

@@ -254,8 +254,10 @@ void TDiagramOutlineDlg::NotifyStructureChanged()
 {
     const TOutlineSelection kept = selection();
     const int keptArtery = ArteryNumber(m_context.Network, kept.Artery);
-    const int keptIntersection =
-        kept.Artery && kept.Intersection ? IntersectionNumber(*kept.Artery, kept.Intersection) : 0;
+    // The selected artery may have left the document: only its number is asked.
+    const int keptIntersection = keptArtery >= 1 && kept.Intersection
+        ? IntersectionNumber(*kept.Artery, kept.Intersection)
+        : 0;
     std::vector<bool> expanded;
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         expanded.push_back(m_tree->topLevelItem(i)->isExpanded());

@@ -5,6 +5,7 @@
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
+#include "support/SampleNetwork.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -197,6 +198,19 @@ TEST_F(OutlineWindow, OpensFromTheViewMenuAndFollowsTheDocument)
     choose(QStringLiteral("&View"), QStringLiteral("&Outline View..."));
     EXPECT_EQ(FindOutline(*window), outline);
     EXPECT_EQ(children().size(), 4);
+
+    // A document read in or closed empties the tree of what left with it.
+    TDiagramArterial &third = *window->document().arteries()[2];
+    outline->select(&third, third.intersections().front().get());
+    TNetwork other;
+    FillSampleNetwork(other);
+    window->replaceDocument(std::move(other));
+    ProcessEvents();
+    EXPECT_EQ(outline->tree()->topLevelItemCount(), 2);
+    window->clearDocument();
+    ProcessEvents();
+    EXPECT_EQ(outline->tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(outline->action(QStringLiteral("DeleteAction"))->isEnabled());
 }
 
 } // namespace
