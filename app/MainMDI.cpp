@@ -9,6 +9,8 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
+#include "OutLnDlg.h"
+#include "OutLnDlgCommands.h"
 #include "StatusPanels.h"
 #include "TripLogImportCommand.h"
 #include "UTDFCommands.h"
@@ -207,6 +209,8 @@ void TKORVAMainMDI::replaceDocument(TNetwork &&incoming)
     clearUtdfData();
     m_network = std::move(incoming);
     m_windows->openAll();
+    if (TDiagramOutlineDlg *outline = FindOutline(*this))
+        outline->NotifyStructureChanged();
     ActiveWindowChanged(m_mdiArea->activeSubWindow());
     emit tripLogsChanged();
 }
@@ -218,6 +222,8 @@ void TKORVAMainMDI::clearDocument()
     m_windows->closeAll();
     clearUtdfData();
     ResetNetwork(m_network);
+    if (TDiagramOutlineDlg *outline = FindOutline(*this))
+        outline->NotifyStructureChanged();
     RefreshCommandState();
 }
 
@@ -320,8 +326,10 @@ IntersectionLink *TKORVAMainMDI::CurrentIntersection() const
 void TKORVAMainMDI::NotifyStructureChanged()
 {
     m_windows->syncWithNetwork();
-    // The outline, the network view and the GPS window list the arteries
-    // too; they follow here once they exist.
+    if (TDiagramOutlineDlg *outline = FindOutline(*this))
+        outline->NotifyStructureChanged();
+    // The network view and the GPS window list the arteries too; they
+    // follow here once they exist.
     RefreshCommandState();
     // A merge brings the logs of the file it read.
     emit tripLogsChanged();

@@ -5,6 +5,7 @@
 #include "DiagramWindows.h"
 #include "MainMDI.h"
 #include "NetworkDlg.h"
+#include "OutLnDlgCommands.h"
 #include "Options.h"
 #include "model/Enums.h"
 #include "settings/SettingsStore.h"
@@ -55,6 +56,7 @@ TViewCommands::TViewCommands(TKORVAMainMDI &main)
     commands.setHandler(TCommand::EditNextPageAction, [this] { EditNextPageExecute(); });
     commands.setHandler(TCommand::ViewNetworkParameters,
                         [this] { ViewNetworkParametersExecute(); });
+    commands.setHandler(TCommand::ViewOutline, [this] { ShowOutline(m_main); });
 }
 
 void TViewCommands::showZoomOf(const TDiagramForm *form)

@@ -4,6 +4,8 @@
 #include "DiagramWindows.h"
 #include "EditCommands.h"
 #include "MainMDI.h"
+#include "OutLnDlg.h"
+#include "OutLnDlgCommands.h"
 #include "model/Text1252.h"
 
 namespace korva {
@@ -32,6 +34,22 @@ void TWindowObserver::ArteryRenamed(TDiagramArterial &artery)
 void TWindowObserver::NotifyStructureChanged()
 {
     m_main.NotifyStructureChanged();
+}
+
+void TWindowObserver::OutlineEntryChanged(TDiagramArterial &artery, IntersectionLink *intersection)
+{
+    if (TDiagramOutlineDlg *outline = FindOutline(m_main))
+        outline->RefreshNode(artery, intersection);
+}
+
+bool TWindowObserver::OutlineActive() const
+{
+    return FindOutline(m_main) != nullptr;
+}
+
+void TWindowObserver::ActivateOutline()
+{
+    ShowOutline(m_main);
 }
 
 void TWindowObserver::UndoCommandChanged(const std::string &caption, bool enabled)

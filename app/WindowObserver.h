@@ -20,6 +20,9 @@ public:
     void ArteryChanged(TDiagramArterial &artery, bool relayout) override;
     void ArteryRenamed(TDiagramArterial &artery) override;
     void NotifyStructureChanged() override;
+    void OutlineEntryChanged(TDiagramArterial &artery, IntersectionLink *intersection) override;
+    bool OutlineActive() const override;
+    void ActivateOutline() override;
     void UndoCommandChanged(const std::string &caption, bool enabled) override;
     void NotifyTripLogChanged(int index, bool forget) override;
     void TripLogListChanged() override;

@@ -1,6 +1,8 @@
 // The entries about one artery.
 
+#include "ArteryEditRecords.h"
 #include "OptimizeSnapshot.h"
+#include "UndoCaptures.h"
 #include "UndoKinds.h"
 #include "files/DiagramStream.h"
 #include "files/EmbeddedBlocks.h"
@@ -100,14 +102,24 @@ private:
     bool m_outlineActive;
 };
 
+// With intersections, also every intersection record the edit rewrites at
+// the artery and at its linked copies (reference points, a direction left
+// without traffic, network-view positions).
 class TUndoEditDiagram : public TUndoDiagramOperation
 {
 public:
-    TUndoEditDiagram(const TDiagramArterial &artery, int number)
+    TUndoEditDiagram(const TNetwork &network, const TDiagramArterial &artery, int number,
+                     bool withIntersections)
         : TUndoDiagramOperation(number)
         , m_diagram(artery.DiagramParms)
         , m_arterial(artery.ArterialParms)
-    { }
+        , m_scales(CaptureArteries<TScales>(network, [](const TDiagramArterial &a) {
+            return TScales {a.DiagramParms.VScale, a.DiagramParms.HScale, FirstDistance(a)};
+        }))
+    {
+        if (withIntersections)
+            m_intersections = TakeArteryIntersections(network, artery);
+    }
 
     bool Undo(TUndoContext &context) override
     {
@@ -117,6 +129,17 @@ public:
         a.DiagramParms = m_diagram;
         a.ArterialParms = m_arterial;
         SynchroniseScales(context.Network, context.Prefs, &a);
+        RestoreArteries(context.Network, m_scales, [](TDiagramArterial &each, const TScales &held) {
+            each.DiagramParms.VScale = held.VScale;
+            each.DiagramParms.HScale = held.HScale;
+            PutFirstDistance(each, held.First);
+        });
+        if (m_intersections) {
+            for (TDiagramArterial *changed :
+                 PutArteryIntersections(context.Network, *m_intersections))
+                context.Observer->ArteryChanged(*changed, false);
+            context.Observer->NetworkViewChanged();
+        }
         context.Network.Modified = true;
         context.Observer->ArteryChanged(a, true);
         return true;
@@ -126,6 +149,16 @@ public:
 private:
     DiagramParmRecord m_diagram;
     ArterialParmRecord m_arterial;
+    // Every artery's scales and first intersection, which synchronised
+    // scales move along with this artery's.
+    struct TScales
+    {
+        float VScale;
+        float HScale;
+        std::optional<float> First;
+    };
+    std::vector<TScales> m_scales;
+    std::optional<TArteryIntersections> m_intersections;
 };
 
 class TUndoPageDiagram : public TUndoDiagramOperation
@@ -362,7 +395,7 @@ std::unique_ptr<TUndoOperation> MakeArteryUndo(const TUndoContext &context, TUnd
     case TUndoKind::DeleteDiagram:
         return std::make_unique<TUndoDeleteDiagram>(context, n);
     case TUndoKind::EditDiagram:
-        return std::make_unique<TUndoEditDiagram>(*artery, n);
+        return std::make_unique<TUndoEditDiagram>(context.Network, *artery, n, target.WithTiming);
     case TUndoKind::PageDiagram:
         return std::make_unique<TUndoPageDiagram>(*artery, n);
     case TUndoKind::RenameDiagram:

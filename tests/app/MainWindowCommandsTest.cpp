@@ -136,13 +136,14 @@ TEST_F(MainWindowCommands, CommandsOfPartsNotBuiltStayDisabled)
     openThreeArteries();
     for (TCommand c :
          {TCommand::TemplateApplyOne, TCommand::ViewGPS,
-          TCommand::StartLoggingAction, TCommand::ViewOutline, TCommand::ViewDiagramParameters}) {
+          TCommand::StartLoggingAction, TCommand::ViewDiagramParameters}) {
         EXPECT_FALSE(command(c)->isEnabled()) << command(c)->objectName().toStdString();
         EXPECT_FALSE(command(c)->text().isEmpty());
     }
     EXPECT_TRUE(command(TCommand::FileSave)->isEnabled());
     EXPECT_TRUE(command(TCommand::EditToggleDgmType)->isEnabled());
     EXPECT_TRUE(command(TCommand::WindowCascade)->isEnabled());
+    EXPECT_TRUE(command(TCommand::ViewOutline)->isEnabled());
 }
 
 TEST_F(MainWindowCommands, TheToolBarOffersTheEverydayCommands)
