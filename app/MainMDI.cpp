@@ -9,6 +9,8 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
+#include "GPSCommands.h"
+#include "GPSLogging.h"
 #include "StatusPanels.h"
 #include "HelpCommands.h"
 #include "ViewCommands.h"
@@ -99,6 +101,7 @@ void TKORVAMainMDI::buildCommands()
     m_popup = new TDiagramPopup(*this);
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
+    m_gpsCommands = new TGPSCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -280,6 +283,8 @@ void TKORVAMainMDI::RefreshCommandState()
         return;
     const TCommandSnapshot state = commandSnapshot();
     m_commands->apply(CommandFlags(state));
+    // Logging can be chosen only while the receiver tracks.
+    m_gpsCommands->logging().RefreshLoggingCommand();
     m_viewCommands->ScaleBox->setEnabled(state.Net);
 }
 
@@ -373,6 +378,7 @@ void TKORVAMainMDI::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_gpsCommands->closeStatusForm();
     SaveWindowPlacement(this, *m_store, kPlacementName);
     m_store->sync();
     clearDocument();

@@ -27,6 +27,7 @@ class TDiagramWindows;
 class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
+class TGPSCommands;
 class THelpCommands;
 class TPrompter;
 class TSettingsStore;
@@ -61,6 +62,8 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     THelpCommands &helpCommands() { return *m_helpCommands; }
     TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
+    // The GPS receiver, tracking and trip-log recording.
+    TGPSCommands &gpsCommands() { return *m_gpsCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
 
@@ -158,6 +161,7 @@ private:
     bool m_clipTemplate = false;
     bool m_clipIntersection = false;
     THelpCommands *m_helpCommands = nullptr;
+    TGPSCommands *m_gpsCommands = nullptr;
 
     std::unique_ptr<TPrompter> m_messagePrompter;
     TPrompter *m_prompter = nullptr;

@@ -135,8 +135,8 @@ TEST_F(MainWindowCommands, CommandsOfPartsNotBuiltStayDisabled)
 {
     openThreeArteries();
     for (TCommand c :
-         {TCommand::TemplateApplyOne, TCommand::OptimizeOffsetsAction, TCommand::ViewGPS,
-          TCommand::StartLoggingAction, TCommand::ViewOutline, TCommand::ViewDiagramParameters}) {
+         {TCommand::TemplateApplyOne, TCommand::OptimizeOffsetsAction, TCommand::StartLoggingAction,
+          TCommand::ViewOutline, TCommand::ViewDiagramParameters}) {
         EXPECT_FALSE(command(c)->isEnabled()) << command(c)->objectName().toStdString();
         EXPECT_FALSE(command(c)->text().isEmpty());
     }
