@@ -8,7 +8,7 @@
 #include "app/GPSCommands.h"
 #include "app/GPSLogging.h"
 #include "gps/GPSClock.h"
-#include "gps/GPSTime.h"
+#include "gps/GPSTestSupport.h"
 #include "settings/SettingsEntries.h"
 
 #include <cstdio>
@@ -32,21 +32,10 @@ private:
     std::string m_refusal;
 };
 
-// "$body*hh\r\n" with the right checksum.
-inline std::string Sentence(const std::string &body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 // The drive starts 13 December 2026 at 10:00:00 UTC, 48 N 11 E.
 inline double DriveStart()
 {
-    return *EncodeDate(2026, 12, 13) + 10.0 / 24.0;
+    return At(2026, 12, 13, 10, 0, 0);
 }
 
 // A valid fix s seconds into the drive, heading north at 10 m/s (19.438 knots,
@@ -57,7 +46,7 @@ inline std::string DriveFix(int s)
     std::snprintf(body, sizeof body,
                   "GPRMC,10%02d%02d.000,A,48%07.4f,N,01100.000,E,19.438,0.0,131226", s / 60, s % 60,
                   0.0054 * s);
-    return Sentence(body);
+    return NMEA(body);
 }
 
 class GPSWindowTest : public MainWindowTest
