@@ -11,6 +11,7 @@
 #include "model/HelpTopics.h"
 #include "model/Prompter.h"
 #include "settings/SettingsEntries.h"
+#include "views/WindowPlacement.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -298,6 +299,8 @@ void TGPSCommands::ViewGPSExecute()
     auto *form = new TGPSStatusForm(*this, m_main.settings());
     m_formWindow = m_main.mdiArea()->addSubWindow(form);
     m_formWindow->setAttribute(Qt::WA_DeleteOnClose);
+    RestoreWindowPlacement(m_formWindow, m_main.settings(),
+                           QString::fromLatin1(GPSWindowPlacementName));
     form->show();
     RefreshGPSStatus();
     RefreshTrackingCommand();

@@ -41,6 +41,9 @@ std::pair<std::string, std::uint16_t> DaemonAddress(const std::string &text);
 // Told when the receiver's port cannot be opened.
 QString GPSConnectFailedText(const std::string &reason);
 
+// The tracking window's placement among the settings.
+inline constexpr const char *GPSWindowPlacementName = "GPSReceiverView";
+
 // How long an Earthmate that only prompts is given before it is woken again.
 inline constexpr int EarthmateWakeMs = 2000;
 

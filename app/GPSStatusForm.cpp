@@ -2,6 +2,7 @@
 
 #include "GPSSetupPage.h"
 #include "settings/SettingsEntries.h"
+#include "views/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -88,6 +89,9 @@ void TGPSStatusForm::saveSettings()
 
 void TGPSStatusForm::closeEvent(QCloseEvent *event)
 {
+    // The frame the window sits in keeps the placement.
+    if (const QWidget *frame = parentWidget())
+        SaveWindowPlacement(frame, m_store, QString::fromLatin1(GPSWindowPlacementName));
     saveSettings();
     QWidget::closeEvent(event);
 }

@@ -209,6 +209,21 @@ TEST_F(GPSWindowTest, ClosingTheWindowStoresTheSettingsAsShown)
     EXPECT_EQ(bytes[14], 0);
 }
 
+TEST_F(GPSWindowTest, TheWindowOpensWhereItWasClosed)
+{
+    show();
+    choose(Gps, QStringLiteral("&GPS Receiver..."));
+    QWidget *frame = gps().statusForm()->parentWidget();
+    frame->setGeometry(30, 40, 520, 410);
+    choose(Gps, QStringLiteral("&GPS Receiver...")); // brings it forward, no second one
+    EXPECT_EQ(gps().statusForm()->parentWidget(), frame);
+    gps().closeStatusForm();
+    ProcessEvents();
+    ASSERT_EQ(gps().statusForm(), nullptr);
+    choose(Gps, QStringLiteral("&GPS Receiver..."));
+    EXPECT_EQ(gps().statusForm()->parentWidget()->geometry(), QRect(30, 40, 520, 410));
+}
+
 TEST_F(GPSWindowTest, TheSettingsShownAreUsedWhileTheWindowIsOpen)
 {
     choose(Gps, QStringLiteral("&GPS Receiver..."));
