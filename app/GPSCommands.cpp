@@ -296,7 +296,7 @@ void TGPSCommands::ViewGPSExecute()
         m_main.mdiArea()->setActiveSubWindow(m_formWindow);
         return;
     }
-    auto *form = new TGPSStatusForm(*this, m_main.settings());
+    auto *form = new TGPSStatusForm(*this, m_main.settings(), m_main.preferences());
     m_formWindow = m_main.mdiArea()->addSubWindow(form);
     m_formWindow->setAttribute(Qt::WA_DeleteOnClose);
     RestoreWindowPlacement(m_formWindow, m_main.settings(),

@@ -1,6 +1,9 @@
 #include "GPSStatusForm.h"
 
 #include "GPSSetupPage.h"
+#include "gps/Geodesy.h"
+#include "model/Preferences.h"
+#include "model/Units.h"
 #include "settings/SettingsEntries.h"
 #include "views/WindowPlacement.h"
 
@@ -14,10 +17,19 @@
 
 namespace korva {
 
-TGPSStatusForm::TGPSStatusForm(TGPSCommands &gps, TSettingsStore &store, QWidget *parent)
+namespace {
+
+constexpr double MetresPerFoot = 0.3048;
+constexpr double MetresPerSecondPerMph = 0.44704;
+
+} // namespace
+
+TGPSStatusForm::TGPSStatusForm(TGPSCommands &gps, TSettingsStore &store, const TPreferences &prefs,
+                               QWidget *parent)
     : QWidget(parent)
     , m_gps(gps)
     , m_store(store)
+    , m_prefs(prefs)
 {
     setObjectName(QStringLiteral("GPSStatusForm"));
     setWindowTitle(QStringLiteral("GPS Tracking"));
@@ -32,6 +44,17 @@ TGPSStatusForm::TGPSStatusForm(TGPSCommands &gps, TSettingsStore &store, QWidget
                           position);
     m_status->setObjectName(QStringLiteral("StatusText"));
     positionFields->addRow(QStringLiteral("Status:"), m_status);
+    const QString captions[5] = {QStringLiteral("Latitude:"), QStringLiteral("Longitude:"),
+                                 QStringLiteral("Height:"), QStringLiteral("Speed:"),
+                                 QStringLiteral("Accuracy:")};
+    for (int row = 0; row < 5; ++row) {
+        m_position[row] = new QLabel(position);
+        auto *caption = new QLabel(captions[row], position);
+        positionFields->addRow(caption, m_position[row]);
+        m_accuracyCaption = caption;
+    }
+    m_accuracyCaption->hide();
+    m_position[4]->hide();
     m_pages->addTab(position, QStringLiteral("Position"));
 
     m_setup = new TGPSSetupPage(m_pages);
@@ -100,6 +123,32 @@ void TGPSStatusForm::receiverEvent(TGPSEvent event)
 {
     if (event == TGPSEvent::OnRawDataUpdate)
         showRawData();
+    else if (event == TGPSEvent::OnGeodeticPosition)
+        showPosition();
+}
+
+void TGPSStatusForm::showPosition()
+{
+    TGPSReceiver *receiver = m_gps.receiver();
+    const TGeodeticFix fix = receiver->GetGeodeticPosition();
+    if (!fix.Valid)
+        return;
+    const TUnitsOfMeasure &units = m_prefs.Units;
+    const auto [longitude, latitude] = FormatLongitudeLatitude(fix.Longitude, fix.Latitude);
+    m_position[0]->setText(QString::fromStdString(latitude));
+    m_position[1]->setText(QString::fromStdString(longitude));
+    m_position[2]->setText(QString::fromStdString(
+        FormatDistance(static_cast<float>(fix.Altitude / MetresPerFoot), units.DistanceUnit)));
+    const TVelocity velocity = receiver->GetVelocity();
+    const double speed = velocity.Speed / MetresPerSecondPerMph * SpeedFactor(units.SpeedUnit);
+    m_position[3]->setText(QString::asprintf("%4.2f ", speed)
+                           + QString::fromUtf8(SpeedUnitWord(units.SpeedUnit)));
+    const TPositionError error = receiver->GetPositionError();
+    m_accuracyCaption->setVisible(error.Valid);
+    m_position[4]->setVisible(error.Valid);
+    if (error.Valid)
+        m_position[4]->setText(QString::fromStdString(FormatDistance(
+            static_cast<float>(error.Horizontal / MetresPerFoot), units.DistanceUnit)));
 }
 
 void TGPSStatusForm::showRawData()

@@ -16,12 +16,15 @@ namespace korva {
 
 class TGPSSetupPage;
 class TSettingsStore;
+struct TPreferences;
 
 class TGPSStatusForm : public QWidget
 {
     Q_OBJECT
 public:
-    TGPSStatusForm(TGPSCommands &gps, TSettingsStore &store, QWidget *parent = nullptr);
+    // The preferences give the units of the position page.
+    TGPSStatusForm(TGPSCommands &gps, TSettingsStore &store, const TPreferences &prefs,
+                   QWidget *parent = nullptr);
 
     // A page inserted before the settings pages.
     void addPage(QWidget *page, const QString &caption);
@@ -34,6 +37,8 @@ public:
     TGPSSetupPage *setupPage() const { return m_setup; }
     QLabel *statusLabel() const { return m_status; }
     QPlainTextEdit *rawData() const { return m_rawData; }
+    // Latitude, longitude, height, speed, accuracy.
+    QLabel *positionLabel(int row) const { return m_position[row]; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -41,11 +46,15 @@ protected:
 private:
     void receiverEvent(TGPSEvent event);
     void showRawData();
+    void showPosition();
 
     TGPSCommands &m_gps;
     TSettingsStore &m_store;
     QTabWidget *m_pages = nullptr;
     QLabel *m_status = nullptr;
+    const TPreferences &m_prefs;
+    QLabel *m_position[5] = {};
+    QLabel *m_accuracyCaption = nullptr;
     TGPSSetupPage *m_setup = nullptr;
     QWidget *m_diagnostics = nullptr;
     QPlainTextEdit *m_rawData = nullptr;

@@ -209,6 +209,23 @@ TEST_F(GPSWindowTest, ClosingTheWindowStoresTheSettingsAsShown)
     EXPECT_EQ(bytes[14], 0);
 }
 
+TEST_F(GPSWindowTest, ThePositionPageShowsTheFix)
+{
+    choose(Gps, QStringLiteral("&GPS Receiver..."));
+    TGPSStatusForm *form = gps().statusForm();
+    track();
+    feed(NMEA("GPGGA,100002.000,4800.0108,N,01100.000,E,1,08,1.0,123.4,M,47.0,M,,") + DriveFix(2));
+    QStringList shown;
+    for (int row = 0; row < 4; ++row)
+        shown << form->positionLabel(row)->text();
+    // 123.4 m up; 10 m/s is 22.37 miles/hour.
+    EXPECT_EQ(
+        shown,
+        (QStringList {QStringLiteral("N 48\u00B0  0.0108'"), QStringLiteral("E 11\u00B0  0.0000'"),
+                      QStringLiteral("405 feet"), QStringLiteral("22.37 miles/hour")}));
+    EXPECT_TRUE(form->positionLabel(4)->isHidden());
+}
+
 TEST_F(GPSWindowTest, TheWindowOpensWhereItWasClosed)
 {
     show();
