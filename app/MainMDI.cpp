@@ -11,6 +11,8 @@
 #include "FileDialogs.h"
 #include "OutLnDlg.h"
 #include "OutLnDlgCommands.h"
+#include "GPSCommands.h"
+#include "GPSLogging.h"
 #include "StatusPanels.h"
 #include "TripLogImportCommand.h"
 #include "UTDFCommands.h"
@@ -109,6 +111,7 @@ void TKORVAMainMDI::buildCommands()
     new TTripLogImportCommand(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
+    m_gpsCommands = new TGPSCommands(*this);
     buildToolBar();
     applyDesktopBars();
 }
@@ -300,6 +303,8 @@ void TKORVAMainMDI::RefreshCommandState()
         return;
     const TCommandSnapshot state = commandSnapshot();
     m_commands->apply(CommandFlags(state));
+    // Logging can be chosen only while the receiver tracks.
+    m_gpsCommands->logging().RefreshLoggingCommand();
     m_viewCommands->ScaleBox->setEnabled(state.Net);
 }
 
@@ -403,6 +408,7 @@ void TKORVAMainMDI::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_gpsCommands->closeStatusForm();
     SaveWindowPlacement(this, *m_store, kPlacementName);
     m_store->sync();
     clearDocument();

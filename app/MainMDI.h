@@ -28,6 +28,7 @@ class TDiagramWindows;
 class TEditCommands;
 class TFileCommands;
 class TFileDialogs;
+class TGPSCommands;
 class THelpCommands;
 class TOptimizeCommands;
 class TPrompter;
@@ -66,6 +67,8 @@ public:
     THelpCommands &helpCommands() { return *m_helpCommands; }
     TClipboardCommands &clipboardCommands() { return *m_clipboardCommands; }
     TOptimizeCommands &optimizeCommands() { return *m_optimizeCommands; }
+    // The GPS receiver, tracking and trip-log recording.
+    TGPSCommands &gpsCommands() { return *m_gpsCommands; }
     // The document's undo history; it also records the changes to take back.
     TUndoList &undoList() { return *m_undo; }
     // Records, downloads and deletes the document's trip logs.
@@ -179,6 +182,7 @@ private:
     bool m_clipTemplate = false;
     bool m_clipIntersection = false;
     THelpCommands *m_helpCommands = nullptr;
+    TGPSCommands *m_gpsCommands = nullptr;
 
     std::unique_ptr<TPrompter> m_messagePrompter;
     TPrompter *m_prompter = nullptr;

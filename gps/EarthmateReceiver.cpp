@@ -52,8 +52,18 @@ void TEarthmateGPSReceiver::Connect()
     m_skip = 0;
     m_nonSyncPackets = 0;
     m_handshakeDone = false;
+    m_messageSeen = false;
     Expect(TTarget::Header, HeaderBytes);
     ClearRaw();
+}
+
+bool TEarthmateGPSReceiver::WakeIfOnlyPrompting()
+{
+    if (!Connected() || m_handshakeDone || m_messageSeen)
+        return false;
+    if (m_promptSeen && m_target == TTarget::Header)
+        DoReceiverID();
+    return true;
 }
 
 void TEarthmateGPSReceiver::Disconnect()
@@ -153,6 +163,7 @@ void TEarthmateGPSReceiver::HeaderComplete()
         HandshakeCheck();
         return;
     }
+    m_messageSeen = true;
     m_messageId = static_cast<std::uint16_t>(header[2] | (header[3] << 8));
     m_dataWords = static_cast<std::uint16_t>(header[4] | (header[5] << 8));
     const auto kind = std::find_if(std::begin(Messages), std::end(Messages),

@@ -18,6 +18,11 @@ public:
 
     void Connect() override;
     void Disconnect() override;
+    // A device already prompting when the port opened is not answered by the
+    // header search; after a while of nothing but prompts it is woken again.
+    // False once no wake can be due (disconnected, handshake done, or messages
+    // arriving), so the caller stops asking.
+    bool WakeIfOnlyPrompting();
 
     int GetSatelliteCount() const override;
     bool GetSatellite(int index, TSatelliteInfo &info) const override;
@@ -63,6 +68,7 @@ private:
     std::size_t m_skip = 0;
     int m_nonSyncPackets = 0;
     bool m_handshakeDone = false;
+    bool m_messageSeen = false; // a header that checks since Connect
     std::uint16_t m_messageId = 0;
     std::uint16_t m_dataWords = 0;
     TBody m_position, m_ecef, m_channels, m_visible, m_scratch;

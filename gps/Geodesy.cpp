@@ -10,11 +10,14 @@ namespace {
 
 std::string FormatAngle(const char *hemisphere, double angle)
 {
-    const double degrees = std::fabs(angle) * 180.0 / std::numbers::pi;
-    const double whole = std::trunc(degrees);
+    // Minutes rounded to the places shown first, so 10.99999999 degrees shows
+    // as 11 degrees 0.0000 minutes rather than 10 degrees 60.0000.
+    const double minutes =
+        std::round(std::fabs(angle) * 180.0 / std::numbers::pi * 60.0 * 10000.0) / 10000.0;
+    const double whole = std::trunc(minutes / 60.0);
     char text[64];
     std::snprintf(text, sizeof text, "%s %.0f\u00B0 %7.4f'", hemisphere, whole,
-                  (degrees - whole) * 60.0);
+                  minutes - whole * 60.0);
     return text;
 }
 

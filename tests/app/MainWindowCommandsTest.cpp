@@ -135,8 +135,7 @@ TEST_F(MainWindowCommands, CommandsOfPartsNotBuiltStayDisabled)
 {
     openThreeArteries();
     for (TCommand c :
-         {TCommand::TemplateApplyOne, TCommand::ViewGPS,
-          TCommand::StartLoggingAction, TCommand::ViewDiagramParameters}) {
+         {TCommand::TemplateApplyOne, TCommand::StartLoggingAction, TCommand::ViewDiagramParameters}) {
         EXPECT_FALSE(command(c)->isEnabled()) << command(c)->objectName().toStdString();
         EXPECT_FALSE(command(c)->text().isEmpty());
     }

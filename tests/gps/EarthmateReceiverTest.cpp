@@ -5,6 +5,7 @@
 
 #include "GPSTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace korva::test {
@@ -125,6 +126,33 @@ TEST_F(EarthmateTest, PromptsAtConnectAreNeverAnswered)
     EXPECT_TRUE(Bench.Port->Sent.empty());
     EXPECT_TRUE(Bench.Events.empty());
     EXPECT_EQ(Receiver.Status(), TGPSStatus::GSPolling);
+}
+
+TEST_F(EarthmateTest, AWakeIsDueOnlyAfterPromptsAlone)
+{
+    // Nothing yet: the wake stays due, and nothing happens.
+    EXPECT_TRUE(Receiver.WakeIfOnlyPrompting());
+    EXPECT_TRUE(Bench.Events.empty());
+    // Prompts alone: the receiver identifies itself again and answers the next prompt.
+    Bench.Feed("EARTHA\r\nEARTHA\r\n");
+    EXPECT_TRUE(Receiver.WakeIfOnlyPrompting());
+    EXPECT_EQ(Bench.Events, std::vector<E> {E::OnReceiverID});
+    Bench.Feed("EARTHA\r\n");
+    ASSERT_EQ(Bench.Port->Sent.size(), 1u);
+    EXPECT_FALSE(Receiver.WakeIfOnlyPrompting());
+}
+
+TEST_F(EarthmateTest, NoWakeOnceMessagesArriveOrDisconnected)
+{
+    Bench.Feed("EARTHA\r\n" + Message(1000, Position(0)));
+    EXPECT_FALSE(Receiver.WakeIfOnlyPrompting());
+    Receiver.Disconnect();
+    Receiver.Connect();
+    Bench.Feed("EARTHA\r\n");
+    Receiver.Disconnect();
+    EXPECT_FALSE(Receiver.WakeIfOnlyPrompting());
+    EXPECT_TRUE(Bench.Port->Sent.empty());
+    EXPECT_EQ(std::count(Bench.Events.begin(), Bench.Events.end(), E::OnReceiverID), 0);
 }
 
 TEST_F(EarthmateTest, IdentificationWhileTrackingInterrupts)

@@ -55,6 +55,10 @@ TEST(GPSTimeTest, PositionTextsHaveHemisphereDegreesAndMinutes)
     const auto [east, south] = FormatLongitudeLatitude(0.0, -1.0 / 60.0 * Deg);
     EXPECT_EQ(east, "E 0\u00B0  0.0000'");
     EXPECT_EQ(south, "S 0\u00B0  1.0000'");
+    // Whole degrees that come back from radians a hair short stay whole.
+    const auto [eleven, fortyEight] = FormatLongitudeLatitude(11.0 * Deg, 48.0 * Deg);
+    EXPECT_EQ(eleven, "E 11\u00B0  0.0000'");
+    EXPECT_EQ(fortyEight, "N 48\u00B0  0.0000'");
 }
 
 } // namespace
