@@ -211,6 +211,18 @@ std::vector<IntersectionLink *> NumberDownstream(const IntersectionLink &interse
     return numbered;
 }
 
+void RedrawLinkedArteries(const TEditIntersectionContext &context,
+                          const std::vector<IntersectionLink *> &changed)
+{
+    for (TDiagramArterial *a : ArteriesReached(context.Network, changed)) {
+        for (int d = 0; d < 2; ++d)
+            for (int kind = 0; kind < 2; ++kind)
+                ComputeBandSet(context.Network, *a, d, kind, context.Prefs.Layout);
+        if (context.Observer)
+            context.Observer->ArteryChanged(*a, a->LayoutChanged);
+    }
+}
+
 void ApplyIntersectionEdit(const TEditIntersectionContext &context, TIntersectionWorkingCopy &copy)
 {
     TNetwork &network = context.Network;
@@ -295,13 +307,7 @@ void ApplyIntersectionEdit(const TEditIntersectionContext &context, TIntersectio
 
     std::vector<IntersectionLink *> reached {&x};
     reached.insert(reached.end(), downstream.Changed.begin(), downstream.Changed.end());
-    for (TDiagramArterial *a : ArteriesReached(network, reached)) {
-        for (int d = 0; d < 2; ++d)
-            for (int kind = 0; kind < 2; ++kind)
-                ComputeBandSet(network, *a, d, kind, context.Prefs.Layout);
-        if (context.Observer)
-            context.Observer->ArteryChanged(*a, a->LayoutChanged);
-    }
+    RedrawLinkedArteries(context, reached);
     if (context.Observer)
         context.Observer->OutlineEntryChanged(artery, &x);
     network.Modified = true;

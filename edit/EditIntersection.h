@@ -29,6 +29,11 @@ TChoice IDIncrementChoice(std::int32_t id);
 std::vector<IntersectionLink *> NumberDownstream(const IntersectionLink &intersection,
                                                  std::int32_t id, int step);
 
+// Computes the bands of the arteries of the changed intersections and of all
+// their linked copies, and tells the windows.
+void RedrawLinkedArteries(const TEditIntersectionContext &context,
+                          const std::vector<IntersectionLink *> &changed);
+
 // Writes the copy into its intersection and carries the change on; the copy
 // then starts again from the written intersection.
 void ApplyIntersectionEdit(const TEditIntersectionContext &context, TIntersectionWorkingCopy &copy);

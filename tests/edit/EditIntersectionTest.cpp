@@ -2,6 +2,7 @@
 
 #include "UndoTestDocument.h"
 #include "edit/DownstreamQuestions.h"
+#include "edit/IntersectionBulkEdits.h"
 #include "edit/LinkIntersections.h"
 #include "edit/LinkedCopies.h"
 
@@ -298,6 +299,68 @@ TEST_F(LinkedEdit, UndoGivesTheDocumentBackByteForByte)
     copy.chooseLeftPhase(0, LpSplitLead);
     D.apply(copy);
     ASSERT_NE(Stream(D.Network), before);
+    while (!D.List.empty())
+        D.List.UndoLast();
+    EXPECT_EQ(Stream(D.Network), before) << Differences(Stream(D.Network), before);
+}
+
+TEST(EditorBulkEdits, ThisIntersectionChangesOnlyTheCopy)
+{
+    TEditDocument d;
+    const std::vector<std::uint8_t> before = Stream(d.Network);
+    TIntersectionWorkingCopy copy = d.open(1, 2);
+    TLaneGroupEdit edit;
+    edit.Initial = copy.record().Approaches[0].LaneGroups[LgThrough];
+    edit.Edited = edit.Initial;
+    edit.Edited.AverageWidth = 11.0f;
+    edit.Items[LgItemAverageWidth] = true;
+    const TEditIntersectionContext context {d.Network, d.Prefs, d.Prompter, &d.List, &d.Notices};
+    EditLaneGroupsFromEditor(context, copy, edit);
+    EXPECT_EQ(Stream(d.Network), before);
+    EXPECT_FALSE(d.Network.Modified);
+    EXPECT_TRUE(d.List.empty());
+    EXPECT_EQ(copy.record().Approaches[0].LaneGroups[LgThrough].AverageWidth, 11.0f);
+
+    d.apply(copy);
+    EXPECT_EQ(At(d.Network, 1, 2).Approaches[0].LaneGroups[LgThrough].AverageWidth, 11.0f);
+    EXPECT_EQ(At(d.Network, 1, 3).Approaches[0].LaneGroups[LgThrough].AverageWidth, 12.0f);
+    d.List.UndoLast();
+    EXPECT_EQ(Stream(d.Network), before);
+}
+
+TEST_F(LinkedEdit, AllIntersectionsChangeTheDocumentAndTheCopyAlike)
+{
+    const std::vector<std::uint8_t> before = Stream(D.Network);
+    TIntersectionWorkingCopy copy = D.open(1, 2);
+    copy.enterValue({TEditField::Distance}, 650.0);
+    TMovementEdit edit;
+    edit.Reach = ThisMovement;
+    edit.Scope.AllIntersections = true;
+    edit.Initial = copy.record().Approaches[0].Movements[MvThrough];
+    edit.Edited = edit.Initial;
+    edit.Edited.SplitYellow = 4.0f;
+    edit.Items[MvItemYellow] = true;
+    const TEditIntersectionContext context {D.Network, D.Prefs, D.Prompter, &D.List, &D.Notices};
+    EditMovementsFromEditor(context, copy, edit);
+
+    const auto yellows = D.along(1, [](const IntersectionLink &x) {
+        return x.Approaches[0].Movements[MvThrough].SplitYellow;
+    });
+    EXPECT_EQ(yellows, std::vector<float>(5, 4.0f));
+    const IntersectionLink &crossing = At(D.Network, 2, 2);
+    EXPECT_EQ(crossing.Approaches[MappedApproach(At(D.Network, 1, 2), 0, crossing)]
+                  .Movements[MvThrough]
+                  .SplitYellow,
+              4.0f);
+    EXPECT_EQ(copy.record().Approaches[0].Movements[MvThrough].SplitYellow, 4.0f);
+    EXPECT_EQ(copy.record().Distance, 650.0f);
+    EXPECT_EQ(D.List.size(), 1u);
+
+    const std::vector<std::uint8_t> bulk = Stream(D.Network);
+    copy.enterValue({TEditField::Distance}, At(D.Network, 1, 2).Distance);
+    D.apply(copy);
+    EXPECT_EQ(Stream(D.Network), bulk);
+    EXPECT_TRUE(D.Prompter.Asked.empty());
     while (!D.List.empty())
         D.List.UndoLast();
     EXPECT_EQ(Stream(D.Network), before) << Differences(Stream(D.Network), before);
