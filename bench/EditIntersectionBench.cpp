@@ -92,43 +92,51 @@ void BM_ApplyIntersectionEdit(benchmark::State &state)
 }
 BENCHMARK(BM_ApplyIntersectionEdit)->Unit(benchmark::kMillisecond);
 
-void BM_NetworkLaneGroupEdit(benchmark::State &state)
+// Every lane group or movement of the network, all items, with its undo
+// step and the linked copies; odd rounds set one value, even rounds the other.
+template<class Edit, class Vary, class Run>
+void NetworkEdit(benchmark::State &state, Edit edit, Vary vary, Run run)
 {
     TLinkedDocument &d = Document();
     const TEditIntersectionContext context {d.Network, d.Prefs, d.Prompter, &d.List, nullptr};
     TIntersectionWorkingCopy copy(d.Network, d.at(1, 1), d.Prefs, d.Prompter);
-    TLaneGroupEdit edit;
-    edit.AllGroups = true;
     edit.Scope = Everywhere();
     edit.includeAll();
-    edit.Initial = copy.record().Approaches[0].LaneGroups[LgThrough];
     int n = 0;
     for (auto _ : state) {
         edit.Edited = edit.Initial;
-        edit.Edited.AverageWidth = ++n % 2 != 0 ? 11.0f : 12.0f;
-        edit.Edited.PeakHourFactor = n % 2 != 0 ? 0.9f : 0.95f;
-        EditLaneGroupsFromEditor(context, copy, edit);
+        vary(edit.Edited, ++n % 2 != 0);
+        run(context, copy, edit);
     }
+}
+
+void BM_NetworkLaneGroupEdit(benchmark::State &state)
+{
+    TLaneGroupEdit edit;
+    edit.AllGroups = true;
+    edit.Initial = Document().at(1, 1).Approaches[0].LaneGroups[LgThrough];
+    NetworkEdit(
+        state, edit,
+        [](LaneGroupRecord &group, bool odd) {
+            group.AverageWidth = odd ? 11.0f : 12.0f;
+            group.PeakHourFactor = odd ? 0.9f : 0.95f;
+        },
+        EditLaneGroupsFromEditor);
 }
 BENCHMARK(BM_NetworkLaneGroupEdit)->Unit(benchmark::kMillisecond);
 
 void BM_NetworkMovementEdit(benchmark::State &state)
 {
-    TLinkedDocument &d = Document();
-    const TEditIntersectionContext context {d.Network, d.Prefs, d.Prompter, &d.List, nullptr};
-    TIntersectionWorkingCopy copy(d.Network, d.at(1, 1), d.Prefs, d.Prompter);
     TMovementEdit edit;
     edit.Reach = AllMovements;
-    edit.Scope = Everywhere();
-    edit.includeAll();
-    edit.Initial = copy.record().Approaches[0].Movements[MvThrough];
-    int n = 0;
-    for (auto _ : state) {
-        edit.Edited = edit.Initial;
-        edit.Edited.StartUpLostTime = ++n % 2 != 0 ? 2.5f : 3.0f;
-        edit.Edited.SplitYellow = n % 2 != 0 ? 3.5f : 3.0f;
-        EditMovementsFromEditor(context, copy, edit);
-    }
+    edit.Initial = Document().at(1, 1).Approaches[0].Movements[MvThrough];
+    NetworkEdit(
+        state, edit,
+        [](MovementRecord &movement, bool odd) {
+            movement.StartUpLostTime = odd ? 2.5f : 3.0f;
+            movement.SplitYellow = odd ? 3.5f : 3.0f;
+        },
+        EditMovementsFromEditor);
 }
 BENCHMARK(BM_NetworkMovementEdit)->Unit(benchmark::kMillisecond);
 
