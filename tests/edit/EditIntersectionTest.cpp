@@ -79,6 +79,11 @@ struct TIdCase
     std::vector<std::int32_t> After;
 };
 
+void PrintTo(const TIdCase &c, std::ostream *os)
+{
+    *os << "new ID " << c.NewId << ", option " << c.Option;
+}
+
 class IdWalk : public ::testing::TestWithParam<TIdCase>
 {
 };

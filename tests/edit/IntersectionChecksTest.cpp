@@ -22,6 +22,11 @@ struct TCheckCase
     TFieldId Focus;
 };
 
+void PrintTo(const TCheckCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 // Default intersections: leading lefts, all splits 25 percent of 80 seconds,
 // 3 + 0.5 seconds of clearance.
 const TCheckCase kCheckCases[] = {

@@ -49,6 +49,11 @@ struct TRuleCase
     std::function<void(const TIntersectionWorkingCopy &, int driveRule)> Expect;
 };
 
+void PrintTo(const TRuleCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 const TRuleCase kRuleCases[] = {
     {"PedestrianSplitCopiedToOpposite", 2,
      [](TIntersectionWorkingCopy &c) {
