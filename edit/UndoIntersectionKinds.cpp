@@ -107,6 +107,13 @@ public:
             });
             speeds.insert(speeds.end(), after.begin(), after.end());
         }
+        // The editor may also number and turn the intersections downstream,
+        // and give the artery its forward direction.
+        m_downstream = CaptureDownstream<TIdAndDirection>(x, 0, [](const IntersectionLink &n) {
+            return TIdAndDirection {n.IDNumber, n.ForwardDirection};
+        });
+        m_arteryForward = x.artery()->ArterialParms.ForwardDirection;
+        m_first = FirstDistance(*x.artery());
     }
 
     bool Undo(TUndoContext &context) override
@@ -196,8 +203,22 @@ private:
         x.Links = links;
         x.Measurements = storedMeasurements();
         a.DiagramParms = m_diagram;
-        PropagateLinked(network, context.Prefs, x);
+        a.ArterialParms.ForwardDirection = m_arteryForward;
+        PutFirstDistance(a, m_first);
+        std::vector<IntersectionLink *> renumbered;
+        RestoreDownstream(x, 0, m_downstream, [&](IntersectionLink &n, const TIdAndDirection &v) {
+            if (n.IDNumber == v.ID && n.ForwardDirection == v.Direction)
+                return;
+            n.IDNumber = v.ID;
+            n.ForwardDirection = v.Direction;
+            renumbered.push_back(&n);
+        });
+        // The copies move back with the offset first, so that the linked
+        // ones are already in step when they take the restored values.
         ShiftRingsBy(network, x, x.Offset - offset);
+        PropagateLinked(network, context.Prefs, x);
+        for (IntersectionLink *n : renumbered)
+            PropagateLinked(network, context.Prefs, *n);
         for (int d = 0; d < 2; ++d) {
             const std::vector<float> &speeds = m_speeds[static_cast<std::size_t>(d)];
             std::size_t i = 0;
@@ -231,10 +252,18 @@ private:
     TNeighbour m_previous;
     TNeighbour m_next;
     std::uint16_t m_optimizeReference = 0;
-    float m_first = 0.0f;
+    float m_first = 0.0f; // also kept by an edit, whose rescale moves it
     GPSSynchronization m_sync;
-    // An edit: the speeds of approach d from here downstream in direction d.
+    // An edit: the speeds of approach d from here downstream in direction d,
+    // the ID numbers and forward directions downstream, the artery's direction.
     std::array<std::vector<float>, 2> m_speeds;
+    struct TIdAndDirection
+    {
+        std::int32_t ID;
+        std::uint8_t Direction;
+    };
+    std::vector<TIdAndDirection> m_downstream;
+    std::uint8_t m_arteryForward = 0;
 };
 
 class TUndoEditIntersectionGPSPosition : public TUndoIntersectionOperation

@@ -51,8 +51,8 @@ float UnfixedInRingHalf(const IntersectionRecord &x, int i)
     return sum;
 }
 
-// Holds the fixed splits in seconds and spreads the rest of each ring over the
-// unfixed ones; false (splits unchanged) when the fixed ones no longer fit.
+} // namespace
+
 bool RescaleFixedSplits(IntersectionRecord &x, double factor)
 {
     if (!FixedState(x).SomeFixed)
@@ -90,6 +90,8 @@ std::string CannotHoldText(const IntersectionLink &x, const TDiagramArterial &ar
     return "Cannot hold splits fixed.\r\nThe sum of the fixed splits at\n  \"" + x.IntersectName
         + "\"\nof\n  \"" + artery.ArterialParms.DiagramName + "\"\nexceeds the new cycle length.";
 }
+
+namespace {
 
 void ScaleSpeeds(const TNetwork &network, TDiagramArterial &artery, double factor)
 {

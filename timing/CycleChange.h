@@ -8,7 +8,17 @@
 #include "model/Prompter.h"
 #include "model/UndoRecorder.h"
 
+#include <string>
+
 namespace korva {
+
+// One intersection from one cycle to another (factor = old / new): holds the
+// fixed splits in seconds and spreads the rest of each ring over the unfixed
+// ones. False, splits unchanged, when the fixed ones no longer fit.
+bool RescaleFixedSplits(IntersectionRecord &x, double factor);
+
+// The warning when they do not.
+std::string CannotHoldText(const IntersectionLink &x, const TDiagramArterial &artery);
 
 // Arteries first..last (1-based), from a cycle to another: factor = old / new.
 // Holds fixed splits in seconds and asks whether to scale the speeds.

@@ -77,10 +77,11 @@ double ClearanceTolerance(const TPreferences &prefs)
     return 6.0 * std::pow(10.0, -(prefs.Units.SplitDecimals + 1));
 }
 
-std::vector<std::string> TimingWarnings(const TNetwork &network, const TDiagramArterial &artery,
-                                        const IntersectionLink &x, const TPreferences &prefs)
+std::vector<TTimingWarning> TimingWarningList(const TNetwork &network,
+                                              const TDiagramArterial &artery,
+                                              const IntersectionLink &x, const TPreferences &prefs)
 {
-    std::vector<std::string> warnings;
+    std::vector<TTimingWarning> warnings;
     const float cycle = EffectiveCycle(network, x);
     const int rule = prefs.Layout.DriveRule;
 
@@ -88,7 +89,7 @@ std::vector<std::string> TimingWarnings(const TNetwork &network, const TDiagramA
     const TSplitDisplay display {prefs.Units.SplitDecimals, prefs.Units.SplitUnit == 1,
                                  prefs.Desktop.BothRingsSumToCycleLength};
     if (!CheckCycleSum(x, cycle, display, sumText))
-        warnings.push_back("Splits' sum is not equal to cycle length." + sumText);
+        warnings.push_back({1, -1, -1, "Splits' sum is not equal to cycle length." + sumText});
 
     const double tolerance = ClearanceTolerance(prefs);
     const std::vector<TMovementRef> running = RunningMovements(network, artery, x);
@@ -100,17 +101,20 @@ std::vector<std::string> TimingWarnings(const TNetwork &network, const TDiagramA
         const double clearance = static_cast<double>(m.SplitYellow) + m.SplitRed;
         const double withWalk = clearance + m.FlashingDontWalkTime;
         if (clearance != 0.0 && clearance > split)
-            warnings.push_back(Format("The total Yellow + All Red clearance time (%.1f seconds) "
-                                      "exceeds the split for the %s.",
-                                      clearance, name));
+            warnings.push_back({2, r.approach, r.movement,
+                                Format("The total Yellow + All Red clearance time (%.1f seconds) "
+                                       "exceeds the split for the %s.",
+                                       clearance, name)});
         if (withWalk != 0.0 && withWalk > split)
-            warnings.push_back(Format("The Flashing Don't Walk + Yellow + All Red clearance time "
-                                      "(%.1f seconds) exceeds the split for the %s.",
-                                      withWalk, name));
+            warnings.push_back({2, r.approach, r.movement,
+                                Format("The Flashing Don't Walk + Yellow + All Red clearance time "
+                                       "(%.1f seconds) exceeds the split for the %s.",
+                                       withWalk, name)});
         if (m.SplitMin != 0.0f && m.SplitMin > split)
-            warnings.push_back(Format("The split is less than the minimum split (%.1f seconds) "
-                                      "for the %s.",
-                                      m.SplitMin, name));
+            warnings.push_back({2, r.approach, r.movement,
+                                Format("The split is less than the minimum split (%.1f seconds) "
+                                       "for the %s.",
+                                       m.SplitMin, name)});
     }
 
     for (std::size_t i = 0; i < running.size(); ++i) {
@@ -124,18 +128,30 @@ std::vector<std::string> TimingWarnings(const TNetwork &network, const TDiagramA
             if (a.SplitYellow == b.SplitYellow && a.SplitRed == b.SplitRed)
                 continue;
             warnings.push_back(
-                "There are different clearance times for the "
-                + MovementName(artery, x, running[i].approach, running[i].movement, rule, false)
-                + " and the "
-                + MovementName(artery, x, running[j].approach, running[j].movement, rule)
-                + ", but their phase numbers are the same.");
+                {3, running[j].approach, running[j].movement,
+                 "There are different clearance times for the "
+                     + MovementName(artery, x, running[i].approach, running[i].movement, rule,
+                                    false)
+                     + " and the "
+                     + MovementName(artery, x, running[j].approach, running[j].movement, rule)
+                     + ", but their phase numbers are the same."});
         }
     }
 
     if (FixedState(x).AllFixed)
-        warnings.push_back("All splits are fixed.\r\nIf you should change the cycle length, this "
-                           "is the same as having no splits fixed!");
+        warnings.push_back({4, -1, -1,
+                            "All splits are fixed.\r\nIf you should change the cycle length, "
+                            "this is the same as having no splits fixed!"});
     return warnings;
+}
+
+std::vector<std::string> TimingWarnings(const TNetwork &network, const TDiagramArterial &artery,
+                                        const IntersectionLink &x, const TPreferences &prefs)
+{
+    std::vector<std::string> texts;
+    for (TTimingWarning &warning : TimingWarningList(network, artery, x, prefs))
+        texts.push_back(std::move(warning.Text));
+    return texts;
 }
 
 bool ValidateTiming(const TNetwork &network, const TDiagramArterial &artery,

@@ -25,7 +25,24 @@ bool MovementRuns(const TNetwork &network, const TDiagramArterial &artery,
 // Tolerance of the clearance and minimum-split tests, seconds.
 double ClearanceTolerance(const TPreferences &prefs);
 
+// One warning about a timing: which test found it (1 the cycle sum, 2 a
+// clearance or minimum split, 3 clearances within a phase, 4 all splits
+// fixed) and the movement it is about (of a pair, the second); -1 for the
+// cycle sum and for all splits fixed.
+struct TTimingWarning
+{
+    int Test = 0;
+    int Approach = -1;
+    int Movement = -1;
+    std::string Text;
+};
+
 // The warnings about a timing, in the order they are asked.
+std::vector<TTimingWarning> TimingWarningList(const TNetwork &network,
+                                              const TDiagramArterial &artery,
+                                              const IntersectionLink &x, const TPreferences &prefs);
+
+// Their texts.
 std::vector<std::string> TimingWarnings(const TNetwork &network, const TDiagramArterial &artery,
                                         const IntersectionLink &x, const TPreferences &prefs);
 
