@@ -2,8 +2,13 @@
 // of a new file, automatic saving, stopping, and a Garmin track download.
 
 #include "GPSWindowTestUtil.h"
+#include "app/GPSSetupPage.h"
+#include "app/GPSStatusForm.h"
+#include "app/TripLogList.h"
+#include "app/TripLogsPage.h"
 #include "gps/GarminReceiver.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QProgressDialog>
 #include <cstring>
@@ -215,3 +220,39 @@ TEST_F(GPSLoggingTest, ADownloadFillsALogPerTrack)
 
 } // namespace
 } // namespace korva::test
+
+// The tracking window's trip list starts and stops logging like the menu,
+// lists what was recorded, and offers a download for a Garmin receiver only.
+TEST_F(GPSLoggingTest, TheTrackingWindowsTripListLogsLikeTheMenu)
+{
+    TGPSConnectionSettings garmin;
+    garmin.ReceiverType = static_cast<std::uint8_t>(TReceiverType::Garmin);
+    storeConnection(garmin);
+    open(example(QStringLiteral("Main Street.Dgm")));
+    choose(Gps, QStringLiteral("&GPS Receiver..."));
+    auto *page = gps().statusForm()->findChild<TTripLogsPage *>(QStringLiteral("TripLogsPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->DownLoadLogsAction->isEnabled());
+    auto *type = gps().statusForm()->setupPage()->ReceiverType;
+    type->setCurrentIndex(static_cast<int>(TReceiverType::NMEA));
+    EXPECT_FALSE(page->DownLoadLogsAction->isEnabled());
+    EXPECT_FALSE(page->StartLoggingAction->isEnabled());
+
+    gps().statusForm()->close(); // the NMEA choice is stored
+    ProcessEvents();
+    choose(Gps, QStringLiteral("&GPS Receiver..."));
+    page = gps().statusForm()->findChild<TTripLogsPage *>(QStringLiteral("TripLogsPage"));
+    ASSERT_NE(page, nullptr);
+    track();
+    ASSERT_TRUE(page->StartLoggingAction->isEnabled());
+    EXPECT_EQ(page->StartLoggingAction->text(), StartLogging);
+    const int rows = page->list()->topLevelItemCount();
+    page->StartLoggingAction->trigger();
+    EXPECT_EQ(page->StartLoggingAction->text(), StopLogging);
+    EXPECT_EQ(command(TCommand::StartLoggingAction)->text(), StopLogging);
+    drive(2, 6);
+    page->StartLoggingAction->trigger();
+    EXPECT_EQ(page->StartLoggingAction->text(), StartLogging);
+    ASSERT_EQ(page->list()->topLevelItemCount(), rows + 1);
+    EXPECT_EQ(logs().item(logs().size() - 1)->Points.size(), 5u);
+}
