@@ -5,6 +5,7 @@
 #include "files/UtdfFileNames.h"
 #include "gps/GPSConnectionSettings.h"
 #include "model/PreferenceRecords.h"
+#include "model/TripLogOptions.h"
 #include "settings/SettingsStore.h"
 #include "settings/UpdateCheckSettings.h"
 
@@ -23,5 +24,8 @@ inline const TBinarySetting<TUpdateCheckSettings> UpdateCheck {"UpdateCheck", En
 // The UTDF dialog's table names and check boxes; its window placement shares the name.
 inline const TBinarySetting<TUtdfFileNames> UTDFFileNames {"UTDFFileNames", EncodeUtdfFileNames,
                                                            DecodeUtdfFileNames};
+// The trip logs' analysis options, read when a trip dialog opens.
+inline const TBinarySetting<TTripLogOptions> TravelTimeAndDelayOptions {
+    "TravelTimeAndDelayOptions", EncodeTripLogOptions, DecodeTripLogOptions};
 
 } // namespace korva::settings
