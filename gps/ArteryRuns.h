@@ -21,6 +21,8 @@ public:
     // Brings the intersections' positions up to date with the artery.
     void Refresh(const TDiagramArterial &artery);
     const TArteryNodes &Nodes() const { return m_nodes; }
+    // Changes whenever the positions do.
+    std::uint64_t Key() const { return m_arteryKey; }
 
     // The log's crossings of the artery, computed when not known.
     const std::vector<TNodeCrossing> &Crossings(const TTripLog &log);
