@@ -15,9 +15,8 @@ void TArteryRuns::Refresh(const TDiagramArterial &artery)
     m_logs.clear();
 }
 
-TArteryRuns::TLogEntry &TArteryRuns::Entry(const TTripLog &log)
+TArteryRuns::TLogEntry &TArteryRuns::Entry(const TTripLog &log, std::uint64_t key)
 {
-    const std::uint64_t key = TripReadingsKey(log);
     const auto [at, added] = m_logs.try_emplace(&log);
     if (added || at->second.Key != key) {
         at->second = TLogEntry {};
@@ -26,17 +25,17 @@ TArteryRuns::TLogEntry &TArteryRuns::Entry(const TTripLog &log)
     return at->second;
 }
 
-const TArteryRuns::TLogEntry *TArteryRuns::Known(const TTripLog &log) const
+const TArteryRuns::TLogEntry *TArteryRuns::Known(const TTripLog &log, std::uint64_t key) const
 {
     const auto found = m_logs.find(&log);
-    if (found == m_logs.end() || found->second.Key != TripReadingsKey(log))
+    if (found == m_logs.end() || found->second.Key != key)
         return nullptr;
     return &found->second;
 }
 
 const std::vector<TNodeCrossing> &TArteryRuns::Crossings(const TTripLog &log)
 {
-    TLogEntry &entry = Entry(log);
+    TLogEntry &entry = Entry(log, TripReadingsKey(log));
     if (!entry.HasCrossings) {
         entry.Crossings = log.Points.size() < 2 ? std::vector<TNodeCrossing> {}
                                                 : ComputeCrossings(TTripPath(log), m_nodes);
@@ -47,7 +46,12 @@ const std::vector<TNodeCrossing> &TArteryRuns::Crossings(const TTripLog &log)
 
 bool TArteryRuns::ClassifyForDiagram(const TTripLog &log)
 {
-    if (const TLogEntry *known = Known(log); known && known->Class != TLogEntry::Unknown)
+    return ClassifyForDiagram(log, TripReadingsKey(log));
+}
+
+bool TArteryRuns::ClassifyForDiagram(const TTripLog &log, std::uint64_t key)
+{
+    if (const TLogEntry *known = Known(log, key); known && known->Class != TLogEntry::Unknown)
         return false;
     const std::vector<TNodeCrossing> &crossings = Crossings(log);
     const bool runs = std::adjacent_find(crossings.begin(), crossings.end(),
@@ -56,19 +60,24 @@ bool TArteryRuns::ClassifyForDiagram(const TTripLog &log)
                                          })
         != crossings.end();
     const std::size_t before = IncludedCount();
-    Entry(log).Class = runs ? TLogEntry::In : TLogEntry::Out;
+    Entry(log, key).Class = runs ? TLogEntry::In : TLogEntry::Out;
     return before == 0 && runs;
 }
 
 bool TArteryRuns::Included(const TTripLog &log) const
 {
-    const TLogEntry *known = Known(log);
+    const TLogEntry *known = Known(log, TripReadingsKey(log));
     return known && known->Class == TLogEntry::In;
 }
 
 bool TArteryRuns::Excluded(const TTripLog &log) const
 {
-    const TLogEntry *known = Known(log);
+    return Excluded(log, TripReadingsKey(log));
+}
+
+bool TArteryRuns::Excluded(const TTripLog &log, std::uint64_t key) const
+{
+    const TLogEntry *known = Known(log, key);
     return known && known->Class == TLogEntry::Out;
 }
 

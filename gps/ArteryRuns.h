@@ -32,6 +32,9 @@ public:
     bool ClassifyForDiagram(const TTripLog &log);
     bool Included(const TTripLog &log) const;
     bool Excluded(const TTripLog &log) const;
+    // The same for a log whose TripReadingsKey is known.
+    bool ClassifyForDiagram(const TTripLog &log, std::uint64_t key);
+    bool Excluded(const TTripLog &log, std::uint64_t key) const;
     std::size_t IncludedCount() const;
     // Drops a log from the lists (it changed or went).
     void Forget(const TTripLog *log);
@@ -44,8 +47,8 @@ private:
         std::vector<TNodeCrossing> Crossings;
         enum { Unknown, In, Out } Class = Unknown;
     };
-    TLogEntry &Entry(const TTripLog &log);
-    const TLogEntry *Known(const TTripLog &log) const;
+    TLogEntry &Entry(const TTripLog &log, std::uint64_t key);
+    const TLogEntry *Known(const TTripLog &log, std::uint64_t key) const;
 
     std::uint64_t m_arteryKey = 0;
     bool m_refreshed = false;

@@ -35,16 +35,54 @@ QColor TraceColor(const TDiagramPaint &paint, std::uint32_t stored)
     return QColor::fromRgb(rgb);
 }
 
+// Runs of points inside the clip go as one polyline, the steps across its
+// edge are cut to it.
+void DrawClippedPolyline(TDiagramPaint &paint, const QPolygon &line)
+{
+    if (line.size() == 1) {
+        paint.drawLine(QLine(line[0], line[0]));
+        return;
+    }
+    QPolygon inside;
+    const auto flush = [&] {
+        if (inside.size() > 1)
+            paint.Painter.drawPolyline(inside);
+        inside.clear();
+    };
+    for (qsizetype k = 1; k < line.size(); ++k) {
+        const QPoint &a = line[k - 1], &b = line[k];
+        if (paint.Clip.contains(a) && paint.Clip.contains(b)) {
+            if (inside.isEmpty())
+                inside.append(a);
+            inside.append(b);
+        } else {
+            flush();
+            paint.drawLine(QLine(a, b));
+        }
+    }
+    flush();
+}
+
 } // namespace
 
 const std::vector<std::optional<TArteryPlace>> &
 TTripLogLayerState::Places(const TDiagramArterial &artery, const TTripLog &log)
 {
+    return Places(artery, log, TripReadingsKey(log));
+}
+
+const std::vector<std::optional<TArteryPlace>> &
+TTripLogLayerState::Places(const TDiagramArterial &artery, const TTripLog &log, std::uint64_t key)
+{
     TArteryRuns &runs = Runs.ForArtery(artery);
     TLocated &located = m_located[&artery][&log];
     const std::size_t count = log.Points.size();
+    const bool sameArtery = located.ArteryKey == runs.Key();
+    if (sameArtery && located.Places.size() == count && located.ReadingsKey == key)
+        return located.Places;
+    // Readings added since (a log being recorded): only those are new.
     std::size_t kept = 0;
-    if (located.ArteryKey == runs.Key() && located.Places.size() <= count
+    if (sameArtery && located.Places.size() < count
         && TripReadingsKey(log, located.Places.size()) == located.ReadingsKey)
         kept = located.Places.size();
     located.ArteryKey = runs.Key();
@@ -55,7 +93,7 @@ TTripLogLayerState::Places(const TDiagramArterial &artery, const TTripLog &log)
         located.Places.push_back(LocateOnArtery(runs.Nodes(), h.BaseLatitude + p.Latitude,
                                                 h.BaseLongitude + p.Longitude, p.Speed, p.Heading));
     }
-    located.ReadingsKey = TripReadingsKey(log, count);
+    located.ReadingsKey = key;
     return located.Places;
 }
 
@@ -86,10 +124,12 @@ std::vector<TTripLogTrace> TripLogTraces(TDiagramPaint &paint, TTripLogLayerStat
         const TTripLog &log = logs.at(n);
         if (!log.Header.Visible)
             continue;
-        runs.ClassifyForDiagram(log);
-        if (runs.Excluded(log))
+        const std::uint64_t key = TripReadingsKey(log);
+        runs.ClassifyForDiagram(log, key);
+        if (runs.Excluded(log, key))
             continue;
-        const std::vector<std::optional<TArteryPlace>> &places = state.Places(paint.Artery, log);
+        const std::vector<std::optional<TArteryPlace>> &places =
+            state.Places(paint.Artery, log, key);
         const double origin = DiagramTimeOrigin(paint, log, &log == state.RecordingLog);
         TTripLogTrace trace {n, log.DisplayColor(paint.Prefs.Colors), {}, {}};
         bool broken = true;
@@ -142,21 +182,9 @@ void DrawTripLogs(TDiagramPaint &paint, TTripLogLayerState &state)
     QPainter &painter = paint.Painter;
     painter.save();
     for (const TTripLogTrace &trace : traces) {
-        QPen pen(TraceColor(paint, trace.Color));
-        pen.setWidth(paint.Geometry.LineWidthHorizontal);
-        painter.setPen(pen);
-        for (const QPolygon &line : trace.Lines) {
-            if (line.size() == 1) {
-                paint.drawLine(QLine(line[0], line[0]));
-                continue;
-            }
-            if (paint.Clip.contains(line.boundingRect())) {
-                painter.drawPolyline(line);
-                continue;
-            }
-            for (qsizetype k = 1; k < line.size(); ++k)
-                paint.drawLine(QLine(line[k - 1], line[k]));
-        }
+        painter.setPen(QPen(TraceColor(paint, trace.Color), paint.Geometry.LineWidthHorizontal));
+        for (const QPolygon &line : trace.Lines)
+            DrawClippedPolyline(paint, line);
     }
     painter.restore();
 }
