@@ -73,10 +73,10 @@ std::unique_ptr<TTripLog> HourLog(double startSeconds)
         const double travelled = std::fmod(t * Speed, 2 * length);
         const bool back = travelled > length;
         const double x = (back ? 2 * length - travelled : travelled) - 200;
-        log->Points.push_back({static_cast<float>(t / 86400.0),
-                               static_cast<float>(LongitudeAt(x) - BaseLongitude),
-                               static_cast<float>(3 / FeetPerRadian), 0.0f, 13.4f,
-                               static_cast<float>(back ? 1.5 * std::numbers::pi : std::numbers::pi / 2)});
+        log->Points.push_back(
+            {static_cast<float>(t / 86400.0), static_cast<float>(LongitudeAt(x) - BaseLongitude),
+             static_cast<float>(3 / FeetPerRadian), 0.0f, 13.4f,
+             static_cast<float>(back ? 1.5 * std::numbers::pi : std::numbers::pi / 2)});
     }
     log->PrepareDerivedValues();
     return log;

@@ -53,8 +53,8 @@ bool InBandAt(const TDiagramArterial &artery, int node, int d, double time)
     const int before = d == 0 ? node - 1 : node + 1;
     if (before < 0 || before >= IntersectionCount(artery))
         return false;
-    const BandSetParmRecord &set =
-        artery.intersections()[static_cast<std::size_t>(before)]->BandSets[OrdinaryBand][static_cast<std::size_t>(d)];
+    const BandSetParmRecord &set = artery.intersections()[static_cast<std::size_t>(before)]
+                                       ->BandSets[OrdinaryBand][static_cast<std::size_t>(d)];
     return InBand(set.Bands, time, set.TravelTime);
 }
 
@@ -90,8 +90,8 @@ public:
             const TArteryNode &node = m_runs.Nodes().Nodes[i];
             out.push_back({{"Number", i + 1},
                            {"Name", JsonText(node.Intersection->IntersectName)},
-                           {"NodeRadius", node.Position ? Rounded(node.Position->NodeRadius)
-                                                        : Json(nullptr)}});
+                           {"NodeRadius",
+                            node.Position ? Rounded(node.Position->NodeRadius) : Json(nullptr)}});
         }
         return out;
     }
@@ -109,7 +109,8 @@ public:
                 {"Name", JsonText(log.Header.Name)},
                 {"Type", std::string(TripLogTypeText(log.Header.Type))},
                 {"Included", included},
-                {"Crossings", crossingsJson(path, crossings, CrossingDirections(runs, crossings.size()))},
+                {"Crossings",
+                 crossingsJson(path, crossings, CrossingDirections(runs, crossings.size()))},
                 {"Runs", runsJson(path, crossings, runs)}};
     }
 
@@ -134,7 +135,8 @@ private:
                  {"Time", Rounded(time)},
                  {"Turnaround", c.Turnaround},
                  {"CycleTime", cycle > 0 ? Rounded(Modulo(diagramTime, cycle)) : Json(nullptr)},
-                 {"InBand", directions[j] < 0
+                 {"InBand",
+                  directions[j] < 0
                       ? Json(nullptr)
                       : Json(InBandAt(m_artery, c.Node, directions[j], diagramTime))}});
         }
@@ -160,7 +162,8 @@ private:
                      {"MaxSpeed", Rounded(r.MaxSpeed)},
                      {"Stops", r.StopCount},
                      {"StoppedTime", Rounded(r.StoppedTime)},
-                     {"BelowSpeedTime", {Rounded(r.BelowSpeedTime[0]), Rounded(r.BelowSpeedTime[1])}},
+                     {"BelowSpeedTime",
+                      {Rounded(r.BelowSpeedTime[0]), Rounded(r.BelowSpeedTime[1])}},
                      {"DesignSpeedDistance", Rounded(r.DesignSpeedDistance)},
                      {"FirstBlockageDistance", Rounded(r.FirstBlockageDistance)},
                      {"StartUpLostTime",
@@ -202,8 +205,8 @@ int RunRuns(const TRunsOptions &options, TCliContext &context)
             only = 0;
         }
         if (only < 1 || only > count) {
-            std::cerr << "korva runs: --artery must be all or a number from 1 to " << count
-                      << ": " << options.Artery << '\n';
+            std::cerr << "korva runs: --artery must be all or a number from 1 to " << count << ": "
+                      << options.Artery << '\n';
             return 1;
         }
     }

@@ -38,10 +38,11 @@ std::optional<TArteryPlace> LocateOnArtery(const TArteryNodes &nodes, double lat
         if (length == 0)
             continue;
         const double c = (north * std::cos(heading) + east * std::sin(heading)) / length;
-        const TProjection p = ProjectOntoSegment(from.Position->Position, to.Position->Position, here);
+        const TProjection p =
+            ProjectOntoSegment(from.Position->Position, to.Position->Position, here);
         const double f = p.Fraction;
-        const bool candidate = (f > 0 && f <= 1) || OppositeSigns(f, previous)
-            || (q == 0 && f <= 0) || (q + 1 == last && f > 1);
+        const bool candidate = (f > 0 && f <= 1) || OppositeSigns(f, previous) || (q == 0 && f <= 0)
+            || (q + 1 == last && f > 1);
         const double reach = std::max(MinimumReach, 0.7 * to.Intersection->Distance);
         if (candidate && p.Distance < reach
             && (std::abs(c) > MinimumHeadingCosine || speed < StandingSpeed)) {

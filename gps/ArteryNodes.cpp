@@ -37,7 +37,7 @@ std::uint64_t ArteryRunsKey(const TDiagramArterial &artery)
             hash = HashMix(hash, HashWord(approach.Speed));
             for (int g : {LgThrough, LgLeftTurn})
                 hash = HashMix(HashMix(hash, approach.LaneGroups[g].NumOfLanes),
-                           HashWord(approach.LaneGroups[g].AverageWidth));
+                               HashWord(approach.LaneGroups[g].AverageWidth));
         }
         hash = HashMix(hash, x->Measurements.size());
         for (const TGPSPositionMeasurement &m : x->Measurements)

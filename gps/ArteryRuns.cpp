@@ -110,9 +110,8 @@ void TRunsRegistry::Forget(const TTripLog *log)
 
 void TRunsRegistry::Prune(const TNetwork &network)
 {
-    std::erase_if(m_arteries, [&](const auto &entry) {
-        return ArteryNumber(network, entry.first) == 0;
-    });
+    std::erase_if(m_arteries,
+                  [&](const auto &entry) { return ArteryNumber(network, entry.first) == 0; });
 }
 
 std::vector<TArteryRun> SplitRuns(const std::vector<TNodeCrossing> &crossings,

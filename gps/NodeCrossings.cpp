@@ -40,8 +40,8 @@ TVerdict Judge(const TTripPath &path, const TNodeCrossing &last, const TNodeCros
     const int w = last.Reading + 1;
     const double dt = (path.time(i) - path.time(w)) * SecondsPerDay;
     const double radius = node.Position->NodeRadius;
-    const double loop = std::max(std::numbers::pi * radius,
-                                 2 * std::numbers::pi * (radius - found.Distance));
+    const double loop =
+        std::max(std::numbers::pi * radius, 2 * std::numbers::pi * (radius - found.Distance));
     if (i - w > 3 && dt > 9 && PathLength(path, w, i) > loop
         && loop / (dt * FeetPerSecondPerMph) < node.HarmonicSpeed)
         return TVerdict::New;
@@ -52,7 +52,9 @@ TVerdict Judge(const TTripPath &path, const TNodeCrossing &last, const TNodeCros
 // list, in the order the car passes them.
 std::vector<TCandidate> StepCandidates(const TTripPath &path, const TArteryNodes &nodes, int i)
 {
-    const auto at = [&](int k) { return path.Ground[static_cast<std::size_t>(k)]; };
+    const auto at = [&](int k) {
+        return path.Ground[static_cast<std::size_t>(k)];
+    };
     const TECEF &A = at(std::max(i - 2, 0)), &B = at(i - 1), &C = at(i);
     std::vector<TCandidate> found;
     for (std::size_t n = 0; n < nodes.size(); ++n) {
@@ -78,8 +80,8 @@ void MergeTurnarounds(std::vector<TNodeCrossing> &crossings)
     while (j < crossings.size()) {
         const TNodeCrossing &c = crossings[j];
         const bool sameAsBefore = c.Turnaround && crossings[j - 1].Node == c.Node;
-        const bool cameBack = j >= 2 && j + 1 < crossings.size()
-            && crossings[j - 2].Node == crossings[j + 1].Node;
+        const bool cameBack =
+            j >= 2 && j + 1 < crossings.size() && crossings[j - 2].Node == crossings[j + 1].Node;
         if (!sameAsBefore || cameBack) {
             ++j;
             continue;

@@ -104,9 +104,9 @@ private:
 
     void sample(double now)
     {
-        const std::optional<double> o = StartUpLostTimeSample(m_in, m_first.Node, m_d, m_first.Reading,
-                                                              now, m_run.Distance, m_cruise,
-                                                              m_arrivedAlong);
+        const std::optional<double> o =
+            StartUpLostTimeSample(m_in, m_first.Node, m_d, m_first.Reading, now, m_run.Distance,
+                                  m_cruise, m_arrivedAlong);
         if (o && !m_run.StartUpLostTime)
             m_run.StartUpLostTime = o;
     }
@@ -118,7 +118,8 @@ private:
         if (u > 0 && u < p.last()) {
             const double before = p.time(u) - p.time(u - 1);
             const bool gap = (p.time(u + 1) - p.time(u)) * 1.5 < before;
-            if (gap && m_first.Distance / (before * SecondsPerDay * FeetPerSecondPerMph) < stopSpeed)
+            if (gap
+                && m_first.Distance / (before * SecondsPerDay * FeetPerSecondPerMph) < stopSpeed)
                 return p.time(u - 1);
         }
         return TimeAtSpeed(p, u, stopSpeed);
@@ -139,8 +140,8 @@ private:
                 ++r.StopCount;
         }
         if (m_stopped && movingNow)
-            r.StoppedTime += SecondsUntil(m_stopStart, TimeAtSpeed(m_path, u, o.MovingSpeed),
-                                          r.ExitTime);
+            r.StoppedTime +=
+                SecondsUntil(m_stopStart, TimeAtSpeed(m_path, u, o.MovingSpeed), r.ExitTime);
         m_stopped = stoppedNow || (m_stopped && !movingNow);
         for (int t = 0; t < 2; ++t) {
             const bool belowNow = x < m_thresholds[t];
@@ -197,8 +198,8 @@ TLinkRun LinkPairValues(const TRunInputs &in, std::size_t pair, int d)
     return TLinkWalk(in, pair, d).run();
 }
 
-std::optional<double> StartUpLostTimeSample(const TRunInputs &in, int node, int d, int c, double now,
-                                            double linkDistance, TCruise &cruise,
+std::optional<double> StartUpLostTimeSample(const TRunInputs &in, int node, int d, int c,
+                                            double now, double linkDistance, TCruise &cruise,
                                             bool arrivedAlong)
 {
     cruise.On = false;
@@ -211,7 +212,8 @@ std::optional<double> StartUpLostTimeSample(const TRunInputs &in, int node, int 
         return std::nullopt;
     const double tN = now - linkDistance * (now - cruise.Start) / cruise.Distance;
     const double green = ThroughStart(x, static_cast<float>(cycle), d, true);
-    const double seconds = (h.StartTime - h.SyncTime) * SecondsPerDay + tN * SecondsPerDay + h.TimeShift;
+    const double seconds =
+        (h.StartTime - h.SyncTime) * SecondsPerDay + tN * SecondsPerDay + h.TimeShift;
     double o = (Fraction(seconds / cycle) - green / 100.0) * cycle;
     if (o < 0)
         o += cycle;
@@ -222,8 +224,8 @@ std::optional<double> StartUpLostTimeSample(const TRunInputs &in, int node, int 
     return std::nullopt;
 }
 
-std::vector<double> RunDistances(const TTripPath &path,
-                                 const std::vector<TNodeCrossing> &crossings, int node)
+std::vector<double> RunDistances(const TTripPath &path, const std::vector<TNodeCrossing> &crossings,
+                                 int node)
 {
     std::vector<double> distances;
     const int before = node - 1;
@@ -235,8 +237,8 @@ std::vector<double> RunDistances(const TTripPath &path,
             continue;
         double length = (1.0 - a.Fraction) * path.step(a.Reading + 1);
         if (b.Reading > a.Reading)
-            length += PathLength(path, a.Reading + 1, b.Reading)
-                + b.Fraction * path.step(b.Reading + 1);
+            length +=
+                PathLength(path, a.Reading + 1, b.Reading) + b.Fraction * path.step(b.Reading + 1);
         distances.push_back(length);
     }
     return distances;

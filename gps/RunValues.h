@@ -61,8 +61,8 @@ struct TCruise
 // passed the node less than 8 s after its through green began. now (days)
 // is when the car had gone linkDistance feet from the node. Needs the log's
 // synchronisation with the signals and a cycle.
-std::optional<double> StartUpLostTimeSample(const TRunInputs &in, int node, int d, int c, double now,
-                                            double linkDistance, TCruise &cruise,
+std::optional<double> StartUpLostTimeSample(const TRunInputs &in, int node, int d, int c,
+                                            double now, double linkDistance, TCruise &cruise,
                                             bool arrivedAlong);
 
 // The lists and scalars one log's runs leave for the editors.
@@ -84,8 +84,8 @@ struct TRunValues
 
 // Feet along the path of every passage between node and the one before it
 // in the list, either way.
-std::vector<double> RunDistances(const TTripPath &path,
-                                 const std::vector<TNodeCrossing> &crossings, int node);
+std::vector<double> RunDistances(const TTripPath &path, const std::vector<TNodeCrossing> &crossings,
+                                 int node);
 
 // Fills the direction-d lists from the runs from node to its next one in d:
 // the run starting at startReading (else the first), or with -1 every run,

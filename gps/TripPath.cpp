@@ -1,9 +1,9 @@
 #include "gps/TripPath.h"
 
-#include <algorithm>
-#include <array>
 #include "gps/RunsHash.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace korva {
@@ -91,7 +91,8 @@ double SmoothedAcceleration(const TTripPath &path, int i)
     // A gap in the data counts as a standstill next to the reading before it.
     for (std::size_t p = 3; p < 6; ++p)
         if (w[p + 1].Time - w[p].Time > 1.5 * m) {
-            std::move_backward(w.begin() + static_cast<std::ptrdiff_t>(p) + 1, w.end() - 1, w.end());
+            std::move_backward(w.begin() + static_cast<std::ptrdiff_t>(p) + 1, w.end() - 1,
+                               w.end());
             w[p + 1] = {w[p].Time + m, 0.0};
         }
     for (std::size_t p = 3; p > 0; --p)
@@ -114,12 +115,14 @@ std::uint64_t TripReadingsKey(const TTripLog &log, std::size_t count)
 {
     const TTripLogHeader &h = log.Header;
     count = std::min(count, log.Points.size());
-    std::uint64_t hash = HashMix(HashMix(HashMix(count, HashWord(h.BaseLatitude)), HashWord(h.BaseLongitude)),
-                             HashWord(h.BaseAltitude));
+    std::uint64_t hash =
+        HashMix(HashMix(HashMix(count, HashWord(h.BaseLatitude)), HashWord(h.BaseLongitude)),
+                HashWord(h.BaseAltitude));
     for (std::size_t i = 0; i < count; ++i) {
         const TTripLogPoint &p = log.Points[i];
-        hash = HashMix(HashMix(HashMix(hash, Bits(p.Time, p.Longitude)), Bits(p.Latitude, p.Altitude)),
-                   Bits(p.Speed, p.Heading));
+        hash =
+            HashMix(HashMix(HashMix(hash, Bits(p.Time, p.Longitude)), Bits(p.Latitude, p.Altitude)),
+                    Bits(p.Speed, p.Heading));
     }
     return hash;
 }

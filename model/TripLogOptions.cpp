@@ -5,7 +5,7 @@
 namespace korva {
 
 template<class Io, class R>
-    requires IsRecord<R, TTripLogOptions>
+requires IsRecord<R, TTripLogOptions>
 void Layout(Io &io, R &r)
 {
     io.f32(0, r.StopSpeed);

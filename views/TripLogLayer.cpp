@@ -100,9 +100,8 @@ TTripLogLayerState::Places(const TDiagramArterial &artery, const TTripLog &log, 
 void TTripLogLayerState::Prune(const TNetwork &network)
 {
     Runs.Prune(network);
-    std::erase_if(m_located, [&](const auto &entry) {
-        return ArteryNumber(network, entry.first) == 0;
-    });
+    std::erase_if(m_located,
+                  [&](const auto &entry) { return ArteryNumber(network, entry.first) == 0; });
 }
 
 TTripLogLayerState &TripLogLayerState()
@@ -170,7 +169,8 @@ std::optional<TNearestReading> NearestTripReading(const std::vector<TTripLogTrac
                 const long long squared = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
                 if (!nearest || squared < best) {
                     best = squared;
-                    nearest = TNearestReading {trace.Log, trace.Readings[l][static_cast<std::size_t>(k)]};
+                    nearest =
+                        TNearestReading {trace.Log, trace.Readings[l][static_cast<std::size_t>(k)]};
                 }
             }
     return nearest;

@@ -32,8 +32,8 @@ public:
     const std::vector<std::optional<TArteryPlace>> &Places(const TDiagramArterial &artery,
                                                            const TTripLog &log);
     // The same when the log's TripReadingsKey is known.
-    const std::vector<std::optional<TArteryPlace>> &
-    Places(const TDiagramArterial &artery, const TTripLog &log, std::uint64_t key);
+    const std::vector<std::optional<TArteryPlace>> &Places(const TDiagramArterial &artery,
+                                                           const TTripLog &log, std::uint64_t key);
     // Drops what is kept of arteries no longer in the network.
     void Prune(const TNetwork &network);
 

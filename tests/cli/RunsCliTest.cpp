@@ -41,8 +41,8 @@ protected:
                 for (LaneGroupRecord &g : x.Approaches[static_cast<std::size_t>(a)].LaneGroups)
                     g.NumOfLanes = 0;
             if (i < 3)
-                x.Measurements = {{"(no label)", LatitudeOf({1000.0 * i, 0}),
-                                   LongitudeOf({1000.0 * i, 0}), 0.0}};
+                x.Measurements = {
+                    {"(no label)", LatitudeOf({1000.0 * i, 0}), LongitudeOf({1000.0 * i, 0}), 0.0}};
         }
         LaneGroupRecord &through = artery.intersections()[2]->Approaches[0].LaneGroups[LgThrough];
         through.NumOfLanes = 2;
@@ -58,7 +58,8 @@ protected:
         there->Header.CustomColor = 1;
         there->Header.Color = Magenta;
         network.TripLogs.append(std::move(there));
-        auto across = std::make_unique<TTripLog>(MakeLog(AlongLegs({{1000, -500}, {1000, 500}}, FeetPerSecond)));
+        auto across = std::make_unique<TTripLog>(
+            MakeLog(AlongLegs({{1000, -500}, {1000, 500}}, FeetPerSecond)));
         across->Header.Name = "Across";
         network.TripLogs.append(std::move(across));
 
@@ -100,8 +101,9 @@ TEST_F(RunsCliTest, CrossingsAndRunsOfEachLog)
     const json &logs = artery["TripLogs"];
     ASSERT_EQ(logs.size(), 2u);
     const json &there = logs[0];
-    EXPECT_EQ(Keys(there), (std::vector<std::string> {"TripLog", "Name", "Type", "Included",
-                                                      "Crossings", "Runs"}));
+    EXPECT_EQ(
+        Keys(there),
+        (std::vector<std::string> {"TripLog", "Name", "Type", "Included", "Crossings", "Runs"}));
     EXPECT_EQ(there["Name"], "There and back");
     EXPECT_EQ(there["Type"], "Before");
     EXPECT_EQ(there["Included"], true);
@@ -129,10 +131,11 @@ TEST_F(RunsCliTest, CrossingsAndRunsOfEachLog)
     EXPECT_EQ(runs[1]["Direction"], 1);
     EXPECT_EQ(runs[1]["Averaged"], false); // entered at Street 3, not the last intersection
     const json &link = runs[0]["Links"][0];
-    EXPECT_EQ(Keys(link), (std::vector<std::string> {
-                              "From", "To", "EntryTime", "ExitTime", "TravelTime", "Distance",
-                              "MaxSpeed", "Stops", "StoppedTime", "BelowSpeedTime",
-                              "DesignSpeedDistance", "FirstBlockageDistance", "StartUpLostTime"}));
+    EXPECT_EQ(Keys(link),
+              (std::vector<std::string> {"From", "To", "EntryTime", "ExitTime", "TravelTime",
+                                         "Distance", "MaxSpeed", "Stops", "StoppedTime",
+                                         "BelowSpeedTime", "DesignSpeedDistance",
+                                         "FirstBlockageDistance", "StartUpLostTime"}));
     EXPECT_EQ(link["From"], 1);
     EXPECT_EQ(link["To"], 2);
     EXPECT_NEAR(link["TravelTime"].get<double>(), 1000 / FeetPerSecond, 0.01);
@@ -153,13 +156,16 @@ TEST_F(RunsCliTest, CrossingsAndRunsOfEachLog)
 TEST_F(RunsCliTest, ArteryChoiceAndItsErrors)
 {
     writeDocument("drive.Dgm");
-    const TRun all = korva({"--default-prefs", "runs", path("drive.Dgm").string(), "--artery", "all"});
+    const TRun all =
+        korva({"--default-prefs", "runs", path("drive.Dgm").string(), "--artery", "all"});
     ASSERT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(json::parse(all.out)["Arteries"].size(), 1u);
     for (const std::string bad : {"2", "0", "x"}) {
-        const TRun run = korva({"--default-prefs", "runs", path("drive.Dgm").string(), "--artery", bad});
+        const TRun run =
+            korva({"--default-prefs", "runs", path("drive.Dgm").string(), "--artery", bad});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "korva runs: --artery must be all or a number from 1 to 1: " + bad + "\n");
+        EXPECT_EQ(run.err,
+                  "korva runs: --artery must be all or a number from 1 to 1: " + bad + "\n");
         EXPECT_TRUE(run.out.empty());
     }
 }

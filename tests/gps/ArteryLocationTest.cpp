@@ -1,5 +1,6 @@
-#include "SyntheticDrive.h"
 #include "gps/ArteryLocation.h"
+
+#include "SyntheticDrive.h"
 
 #include <gtest/gtest.h>
 

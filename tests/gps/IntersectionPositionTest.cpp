@@ -1,4 +1,5 @@
 #include "gps/IntersectionPosition.h"
+
 #include "model/Network.h"
 
 #include <cmath>

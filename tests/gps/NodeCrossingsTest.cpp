@@ -54,9 +54,11 @@ TEST(NodeCrossingsTest, TwoNodesInOneStepInTravelOrder)
         std::vector<TDriveReading> readings;
         for (int k = 0; k < 5; ++k) {
             const double x = -100 + 44.0 * k;
-            readings.push_back({double(k), {eastbound ? x : 30 - x, 0}, 13.4, eastbound ? East : West});
+            readings.push_back(
+                {double(k), {eastbound ? x : 30 - x, 0}, 13.4, eastbound ? East : West});
         }
-        const std::vector<int> expected = eastbound ? std::vector<int> {0, 1} : std::vector<int> {1, 0};
+        const std::vector<int> expected =
+            eastbound ? std::vector<int> {0, 1} : std::vector<int> {1, 0};
         const std::vector<TNodeCrossing> crossings = Crossings(artery, MakeLog(readings));
         EXPECT_EQ(Nodes(crossings), expected) << eastbound;
         ASSERT_EQ(crossings.size(), 2u);
@@ -120,8 +122,7 @@ TEST(NodeCrossingsTest, CirclingTheBlockCrossesAgainOnlyWhenLongEnough)
 {
     const TTestArtery artery({0, 1000, 2000});
     // A square of 80 ft sides round node 1's east side, back through node 1.
-    const std::vector<TFeet> legs {{700, 0},    {1080, 0}, {1080, 80},
-                                   {920, 80},   {920, 0},  {1300, 0}};
+    const std::vector<TFeet> legs {{700, 0}, {1080, 0}, {1080, 80}, {920, 80}, {920, 0}, {1300, 0}};
     struct TCase
     {
         double FeetPerSecond;
@@ -195,7 +196,9 @@ TEST(ArteryRunsTest, ClassifiesAndForgetsWhenTheArteryOrReadingsChange)
 
 TEST(ArteryRunsTest, RunsSplitWhereTheCarTurnsOrLeaves)
 {
-    auto c = [](int node) { return TNodeCrossing {node}; };
+    auto c = [](int node) {
+        return TNodeCrossing {node};
+    };
     // In at node 1, back from node 2 to 0, away, then from node 2 again.
     const std::vector<TNodeCrossing> crossings {c(1), c(2), c(1), c(0), c(2), c(1)};
     const std::vector<TArteryRun> runs = SplitRuns(crossings, 3);

@@ -80,8 +80,8 @@ struct TRunFixture
 
 TEST(RunValuesTest, TimeAtSpeedInterpolatesWithinTheStep)
 {
-    const TTripLog log = MakeLog({{0, {0, 0}, 2.0, East}, {1, {10, 0}, 6.0, East},
-                                  {2, {30, 0}, 6.0, East}});
+    const TTripLog log =
+        MakeLog({{0, {0, 0}, 2.0, East}, {1, {10, 0}, 6.0, East}, {2, {30, 0}, 6.0, East}});
     const TTripPath path(log);
     const double second = 1 / 86400.0;
     struct TCase
@@ -137,12 +137,14 @@ TEST(RunValuesTest, WaitingFortySecondsOnALink)
     ASSERT_EQ(f.Crossings.size(), 2u);
     const TLinkRun r = f.link();
     const double second = 1 / 86400.0;
-    const double stopStart = cruise + (v - 5 * Mph) / 2, stopEnd = cruise + brake + 40 + 15 * Mph / 2;
+    const double stopStart = cruise + (v - 5 * Mph) / 2,
+                 stopEnd = cruise + brake + 40 + 15 * Mph / 2;
     EXPECT_EQ(r.StopCount, 1);
     EXPECT_NEAR(r.StoppedTime, stopEnd - stopStart, 0.01);
     EXPECT_NEAR(r.BelowSpeedTime[0], 10 * Mph + 40, 0.01);
     EXPECT_NEAR(r.BelowSpeedTime[1], 30 * Mph + 40, 0.01);
-    const double exit = cruise + 2 * brake + 40 + (1000 - profile.at(cruise + 2 * brake + 40).X) / (v * MetresToFeet);
+    const double exit = cruise + 2 * brake + 40
+        + (1000 - profile.at(cruise + 2 * brake + 40).X) / (v * MetresToFeet);
     EXPECT_NEAR(r.EntryTime / second, 200 / (v * MetresToFeet), 0.01);
     EXPECT_NEAR(r.ExitTime / second, exit, 0.01);
     EXPECT_NEAR(r.TravelTime, r.ExitTime - r.EntryTime, 1e-12);
@@ -217,8 +219,8 @@ TEST(RunValuesTest, StartUpLostTimes)
         const TProfile profile = c.Stopped ? TProfile {-10, 0, {{stopAt, 0}, {v / 2, 2}, {30, 0}}}
                                            : TProfile {-300, v, {{40, 0}}};
         // When a car at cruise speed would have passed node 0.
-        const double passed = c.Stopped ? stopAt + v / 4 + 10 * FeetToMetres / v
-                                        : 300 / (v * MetresToFeet);
+        const double passed =
+            c.Stopped ? stopAt + v / 4 + 10 * FeetToMetres / v : 300 / (v * MetresToFeet);
         TRunFixture f({0, 1000}, profile.readings());
         ASSERT_GE(f.Crossings.size(), 2u);
         const IntersectionLink &node = *f.Artery.Artery->intersections()[0];

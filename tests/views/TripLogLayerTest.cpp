@@ -1,7 +1,8 @@
+#include "views/TripLogLayer.h"
+
 #include "PaintFixture.h"
 #include "gps/SyntheticDrive.h"
 #include "views/DiagramPaint.h"
-#include "views/TripLogLayer.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ TEST(TripLogLayerTest, AConstantSpeedDriveRisesAtItsSpeed)
     EXPECT_NEAR(slope, g.SlopeFactor / 30.0, 0.01);
     // At node 1 the drive is 800 ft and 18.2 s old (plus the period's nudge).
     const double period = WrapPeriod(g.SecondsShown, 80.0);
-    const double y1 = PlotBottom(g) - (800 / DriveFeetPerSecond + 0.001 * period) * g.PixelsPerSecond;
+    const double y1 =
+        PlotBottom(g) - (800 / DriveFeetPerSecond + 0.001 * period) * g.PixelsPerSecond;
     ASSERT_TRUE(columns.count(x1 + 2));
     EXPECT_NEAR(MeanRow(columns.at(x1 + 2)), y1, 2.0);
     // Nothing drawn beside the artery's span.
