@@ -263,3 +263,35 @@ TEST(RunValuesTest, LinkRunValuesTakesTheRunStartingAtAReading)
 
 } // namespace
 } // namespace korva
+
+namespace korva {
+namespace {
+
+using namespace test;
+
+TEST(RunValuesTest, CollectRunValuesOfTheLogsAlongTheArtery)
+{
+    TTestArtery artery({0, 1000});
+    artery.Network.TripLogs.append(
+        std::make_unique<TTripLog>(MakeLog(AlongLegs({{-100, 0}, {1100, 0}}, 44.0))));
+    artery.Network.TripLogs.append(
+        std::make_unique<TTripLog>(MakeLog(AlongLegs({{500, -500}, {500, 500}}, 44.0))));
+    TArteryRuns runs;
+    runs.Refresh(*artery.Artery);
+    const TTripLogOptions options;
+    const TCollectedRuns atSecond = CollectRunValues(runs, artery.Network, 1, options);
+    ASSERT_EQ(atSecond.Logs.size(), 1u); // the log across the artery is not on it
+    EXPECT_EQ(atSecond.Logs[0].Log, &artery.Network.TripLogs.at(0));
+    ASSERT_EQ(atSecond.Logs[0].Values.DistanceToPrevious.size(), 1u);
+    EXPECT_NEAR(atSecond.Logs[0].Values.DistanceToPrevious[0], 1000.0, 0.1);
+    EXPECT_TRUE(atSecond.AnyDistance);
+    EXPECT_EQ(atSecond.AnyLinkDistance, (std::array<bool, 2> {false, false}));
+    const TCollectedRuns atFirst = CollectRunValues(runs, artery.Network, 0, options);
+    EXPECT_FALSE(atFirst.AnyDistance);
+    EXPECT_EQ(atFirst.AnyLinkDistance, (std::array<bool, 2> {true, false}));
+    EXPECT_EQ(atFirst.AnyStartUpLostTime, (std::array<bool, 2> {false, false}));
+    EXPECT_NEAR(atFirst.Logs[0].Values.LinkTravelTime[0][0] * 86400, 1000 / 44.0, 0.01);
+}
+
+} // namespace
+} // namespace korva
