@@ -68,5 +68,6 @@ void AddUtdfCommand(CLI::App &app, TCliContext &context);
 void AddGpsCommand(CLI::App &app, TCliContext &context);
 void AddOptimizeCommand(CLI::App &app, TCliContext &context);
 void AddTripLogCommand(CLI::App &app, TCliContext &context);
+void AddRunsCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

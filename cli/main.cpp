@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     korva::AddGpsCommand(app, context);
     korva::AddOptimizeCommand(app, context);
     korva::AddTripLogCommand(app, context);
+    korva::AddRunsCommand(app, context);
 
     return korva::RunCommandLine(app, context, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "files/UtdfFileNames.h"
 #include "gps/GPSConnectionSettings.h"
 #include "model/PreferenceRecords.h"
+#include "model/TripLogOptions.h"
 #include "settings/SettingsStore.h"
 #include "settings/UpdateCheckSettings.h"
 #include "timing/OptimizeTerms.h"
@@ -65,5 +66,9 @@ inline const TBinarySetting<TOptimizeSettings> Optimization {
         Decode(bytes.data(), bytes.size(), s);
         return bytes.size() == TOptimizeSettings::Size;
     }};
+
+// The trip logs' analysis options, read when a trip dialog opens.
+inline const TBinarySetting<TTripLogOptions> TravelTimeAndDelayOptions {
+    "TravelTimeAndDelayOptions", EncodeTripLogOptions, DecodeTripLogOptions};
 
 } // namespace korva::settings

@@ -4,6 +4,7 @@
 #include "views/DiagramPaint.h"
 #include "views/OffsetRedraw.h"
 #include "views/PlatoonFlows.h"
+#include "views/TripLogLayer.h"
 
 namespace korva {
 
@@ -76,8 +77,13 @@ TDiagramGeometry DrawDiagram(QPainter &painter, const TPaintTarget &target,
         DrawNameRows(paint);
         DrawTitle(paint);
         DrawPlot(paint);
-        if (!paint.timeLocation())
+        if (!paint.timeLocation()) {
+            {
+                const TClipScope plot(paint, paint.Geometry.Plot);
+                DrawTripLogs(paint);
+            }
             DrawAnnotations(paint);
+        }
         if (!paint.platoonProgression())
             for (int d = 0; d < 2; ++d)
                 if (paint.Target.InvertedBands[static_cast<std::size_t>(d)])

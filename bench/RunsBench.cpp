@@ -1,0 +1,200 @@
+// Runs along an artery: the crossings of an hour's drive at one reading a
+// second back and forth along 50 signals 600 ft apart, and what 20 such
+// logs add to painting a 1920 x 1080 diagram window of that artery.
+
+#include "gps/ArteryRuns.h"
+#include "model/Defaults.h"
+#include "model/Scales.h"
+#include "views/DiagramPaint.h"
+#include "views/DiagramPainter.h"
+#include "views/DiagramStyle.h"
+#include "views/TripLogLayer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace korva;
+
+constexpr int SignalCount = 50;
+constexpr double Spacing = 600.0; // feet
+constexpr double BaseLatitude = 0.7;
+constexpr double BaseLongitude = -1.3;
+constexpr double FeetPerRadian = 20902231.0; // about the earth's radius
+constexpr double Speed = 44.0; // feet per second
+
+double LongitudeAt(double feet)
+{
+    return BaseLongitude + feet / (FeetPerRadian * std::cos(BaseLatitude));
+}
+
+struct TBench
+{
+    TNetwork Network;
+    TPreferences Prefs;
+    TDiagramArterial *Artery = nullptr;
+};
+
+void Build(TBench &b)
+{
+    ResetNetwork(b.Network);
+    b.Network.Parameters.CycleLength = 100.0f;
+    TDiagramArterial &artery = NewArtery(b.Network, b.Prefs);
+    artery.DiagramParms.Width = 20.0f;
+    artery.DiagramParms.Height = 11.25f;
+    artery.DiagramParms.AutoVScale = 3;
+    AddNewIntersections(b.Network, artery, SignalCount, b.Prefs);
+    for (int i = 0; i < SignalCount; ++i) {
+        IntersectionLink &x = *artery.intersections()[static_cast<std::size_t>(i)];
+        if (i > 0)
+            x.Distance = static_cast<float>(Spacing);
+        x.Measurements = {{"(no label)", BaseLatitude, LongitudeAt(i * Spacing), 0.0}};
+    }
+    RecomputeVerticalScale(b.Network, artery, b.Prefs);
+    RecomputeHorizontalScale(artery, b.Prefs, TextWidthInches);
+    b.Artery = &artery;
+}
+
+// An hour at 30 mph back and forth along the artery, 3 ft to its side.
+std::unique_ptr<TTripLog> HourLog(double startSeconds)
+{
+    auto log = std::make_unique<TTripLog>();
+    log->Header.StartTime = 46000.25 + startSeconds / 86400.0;
+    log->Header.SyncTime = 46000.25;
+    log->Header.BaseLatitude = BaseLatitude;
+    log->Header.BaseLongitude = BaseLongitude;
+    const double length = (SignalCount - 1) * Spacing + 400;
+    for (int t = 0; t < 3600; ++t) {
+        const double travelled = std::fmod(t * Speed, 2 * length);
+        const bool back = travelled > length;
+        const double x = (back ? 2 * length - travelled : travelled) - 200;
+        log->Points.push_back(
+            {static_cast<float>(t / 86400.0), static_cast<float>(LongitudeAt(x) - BaseLongitude),
+             static_cast<float>(3 / FeetPerRadian), 0.0f, 13.4f,
+             static_cast<float>(back ? 1.5 * std::numbers::pi : std::numbers::pi / 2)});
+    }
+    log->PrepareDerivedValues();
+    return log;
+}
+
+void BM_ComputeCrossingsHour(benchmark::State &state)
+{
+    TBench b;
+    Build(b);
+    const std::unique_ptr<TTripLog> log = HourLog(0);
+    const TArteryNodes nodes = ArteryNodes(*b.Artery);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const std::vector<TNodeCrossing> crossings = ComputeCrossings(TTripPath(*log), nodes);
+        count = crossings.size();
+        benchmark::DoNotOptimize(crossings.data());
+    }
+    state.counters["crossings"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ComputeCrossingsHour)->Unit(benchmark::kMillisecond);
+
+// Repainting the window with logs drawn (their places already known): the
+// difference from no logs is what they add.
+void PaintWithLogs(benchmark::State &state, int logs)
+{
+    TBench b;
+    Build(b);
+    for (int i = 0; i < logs; ++i)
+        b.Network.TripLogs.append(HourLog(i * 37.0));
+    TPaintTarget window;
+    window.ApplyZoom = true;
+    window.ZoomPercent = 100;
+    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs);
+    }
+    for (auto _ : state) {
+        QPainter painter(&image);
+        benchmark::DoNotOptimize(DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs));
+    }
+}
+
+void BM_PaintNoLogs(benchmark::State &state)
+{
+    PaintWithLogs(state, 0);
+}
+BENCHMARK(BM_PaintNoLogs)->Unit(benchmark::kMillisecond);
+
+void BM_PaintTwentyHourLogs(benchmark::State &state)
+{
+    PaintWithLogs(state, 20);
+}
+BENCHMARK(BM_PaintTwentyHourLogs)->Unit(benchmark::kMillisecond);
+
+void BM_TracesTwentyHourLogs(benchmark::State &state)
+{
+    TBench b;
+    Build(b);
+    for (int i = 0; i < 20; ++i)
+        b.Network.TripLogs.append(HourLog(i * 37.0));
+    TPaintTarget window;
+    window.ApplyZoom = true;
+    window.ZoomPercent = 100;
+    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    TDiagramPaint paint(painter, window, *b.Artery, b.Network, b.Prefs);
+    const std::vector<TTripLogTrace> traces = TripLogTraces(paint, TripLogLayerState());
+    std::size_t points = 0;
+    for (const TTripLogTrace &trace : traces)
+        for (const QPolygon &line : trace.Lines)
+            points += static_cast<std::size_t>(line.size());
+    state.counters["logs"] = static_cast<double>(traces.size());
+    state.counters["points"] = static_cast<double>(points);
+    double length = 0;
+    int lines = 0;
+    for (const TTripLogTrace &trace : traces)
+        for (const QPolygon &line : trace.Lines) {
+            ++lines;
+            for (qsizetype k = 1; k < line.size(); ++k)
+                length += std::hypot(line[k].x() - line[k - 1].x(), line[k].y() - line[k - 1].y());
+        }
+    state.counters["pixels"] = length;
+    state.counters["lines"] = lines;
+    state.counters["plot"] = paint.Geometry.Plot.width();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TripLogTraces(paint, TripLogLayerState()));
+}
+BENCHMARK(BM_TracesTwentyHourLogs)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTwentyHourLogs(benchmark::State &state)
+{
+    TBench b;
+    Build(b);
+    for (int i = 0; i < 20; ++i)
+        b.Network.TripLogs.append(HourLog(i * 37.0));
+    TPaintTarget window;
+    window.ApplyZoom = true;
+    window.ZoomPercent = 100;
+    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    TDiagramPaint paint(painter, window, *b.Artery, b.Network, b.Prefs);
+    paint.Clip = paint.Geometry.Plot;
+    DrawTripLogs(paint);
+    for (auto _ : state)
+        DrawTripLogs(paint);
+}
+BENCHMARK(BM_DrawTwentyHourLogs)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
