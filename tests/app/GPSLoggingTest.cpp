@@ -218,9 +218,6 @@ TEST_F(GPSLoggingTest, ADownloadFillsALogPerTrack)
     EXPECT_TRUE(prompter.Asked.empty());
 }
 
-} // namespace
-} // namespace korva::test
-
 // The tracking window's trip list starts and stops logging like the menu,
 // lists what was recorded, and offers a download for a Garmin receiver only.
 TEST_F(GPSLoggingTest, TheTrackingWindowsTripListLogsLikeTheMenu)
@@ -256,3 +253,6 @@ TEST_F(GPSLoggingTest, TheTrackingWindowsTripListLogsLikeTheMenu)
     ASSERT_EQ(page->list()->topLevelItemCount(), rows + 1);
     EXPECT_EQ(logs().item(logs().size() - 1)->Points.size(), 5u);
 }
+
+} // namespace
+} // namespace korva::test
