@@ -178,10 +178,10 @@ TEST_F(GPSWindowTest, ClosingTheWindowStoresTheSettingsAsShown)
     QStringList tabs;
     for (int i = 0; i < form->pages()->count(); ++i)
         tabs << form->pages()->tabText(i);
-    auto *extra = new QWidget;
-    form->addPage(extra, QStringLiteral("Trip Logs"));
-    EXPECT_EQ(tabs, (QStringList {"Position", "Setup", "Diagnostics"}));
-    EXPECT_EQ(form->pages()->tabText(1), QStringLiteral("Trip Logs"));
+    EXPECT_EQ(tabs, (QStringList {"Position", "Trip Logs", "Setup", "Diagnostics"}));
+    // A page added later goes in front of the setup.
+    form->addPage(new QWidget, QStringLiteral("Options"));
+    EXPECT_EQ(form->pages()->tabText(2), QStringLiteral("Options"));
 
     setup->ReceiverType->setCurrentIndex(1);
     emit setup->ReceiverType->activated(1);

@@ -284,6 +284,7 @@ TEST_F(TripLogsPage, CutCopiesThenDeletesUndoably)
 TEST_F(TripLogsPage, AnotherDocumentBringsItsOwnLogsAndEndsRecording)
 {
     addFour();
+    prompter.Answers.push_back(TAnswer::No); // no new file for the recording
     window->tripLogRecorder().SetRecording(true);
     ASSERT_EQ(list().topLevelItemCount(), 5);
     TNetwork incoming;
