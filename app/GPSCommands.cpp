@@ -37,6 +37,11 @@ public:
     {
         return m_main.prompter().ask(kind, text, buttons, helpTopic);
     }
+    TAnswer askTitled(const std::string &caption, TMessageKind kind, const std::string &text,
+                      unsigned buttons, int helpTopic) override
+    {
+        return m_main.prompter().askTitled(caption, kind, text, buttons, helpTopic);
+    }
     int choose(const TChoice &choice) override { return m_main.prompter().choose(choice); }
 
 private:

@@ -92,6 +92,10 @@ TKORVAMainMDI::~TKORVAMainMDI()
     m_commandsBuilt = false;
     disconnect(qApp, nullptr, this, nullptr);
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    // The child windows left (tracking, outline) go after this part of the
+    // window: their going must not call back into it.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    disconnect(m_windows, nullptr, this, nullptr);
     // The windows observe the document, which goes first.
     m_windows->closeAll();
 }

@@ -98,25 +98,40 @@ void BM_ComputeCrossingsHour(benchmark::State &state)
 }
 BENCHMARK(BM_ComputeCrossingsHour)->Unit(benchmark::kMillisecond);
 
+// The bench artery with some one-hour logs, shown at 100 % in a window.
+struct TLogsWindow
+{
+    explicit TLogsWindow(int logs)
+    {
+        Build(b);
+        for (int i = 0; i < logs; ++i)
+            b.Network.TripLogs.append(HourLog(i * 37.0));
+        window.ApplyZoom = true;
+        window.ZoomPercent = 100;
+        image = QImage(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
+    }
+    TDiagramPaint paintOn(QPainter &painter)
+    {
+        return TDiagramPaint(painter, window, *b.Artery, b.Network, b.Prefs);
+    }
+
+    TBench b;
+    TPaintTarget window;
+    QImage image;
+};
+
 // Repainting the window with logs drawn (their places already known): the
 // difference from no logs is what they add.
 void PaintWithLogs(benchmark::State &state, int logs)
 {
-    TBench b;
-    Build(b);
-    for (int i = 0; i < logs; ++i)
-        b.Network.TripLogs.append(HourLog(i * 37.0));
-    TPaintTarget window;
-    window.ApplyZoom = true;
-    window.ZoomPercent = 100;
-    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
+    TLogsWindow w(logs);
     {
-        QPainter painter(&image);
-        DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs);
+        QPainter painter(&w.image);
+        DrawDiagram(painter, w.window, *w.b.Artery, w.b.Network, w.b.Prefs);
     }
     for (auto _ : state) {
-        QPainter painter(&image);
-        benchmark::DoNotOptimize(DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs));
+        QPainter painter(&w.image);
+        benchmark::DoNotOptimize(DrawDiagram(painter, w.window, *w.b.Artery, w.b.Network, w.b.Prefs));
     }
 }
 
@@ -134,16 +149,9 @@ BENCHMARK(BM_PaintTwentyHourLogs)->Unit(benchmark::kMillisecond);
 
 void BM_TracesTwentyHourLogs(benchmark::State &state)
 {
-    TBench b;
-    Build(b);
-    for (int i = 0; i < 20; ++i)
-        b.Network.TripLogs.append(HourLog(i * 37.0));
-    TPaintTarget window;
-    window.ApplyZoom = true;
-    window.ZoomPercent = 100;
-    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    TDiagramPaint paint(painter, window, *b.Artery, b.Network, b.Prefs);
+    TLogsWindow w(20);
+    QPainter painter(&w.image);
+    TDiagramPaint paint = w.paintOn(painter);
     const std::vector<TTripLogTrace> traces = TripLogTraces(paint, TripLogLayerState());
     std::size_t points = 0;
     for (const TTripLogTrace &trace : traces)
@@ -169,16 +177,9 @@ BENCHMARK(BM_TracesTwentyHourLogs)->Unit(benchmark::kMillisecond);
 
 void BM_DrawTwentyHourLogs(benchmark::State &state)
 {
-    TBench b;
-    Build(b);
-    for (int i = 0; i < 20; ++i)
-        b.Network.TripLogs.append(HourLog(i * 37.0));
-    TPaintTarget window;
-    window.ApplyZoom = true;
-    window.ZoomPercent = 100;
-    QImage image(DiagramPixelSize(window, *b.Artery), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    TDiagramPaint paint(painter, window, *b.Artery, b.Network, b.Prefs);
+    TLogsWindow w(20);
+    QPainter painter(&w.image);
+    TDiagramPaint paint = w.paintOn(painter);
     paint.Clip = paint.Geometry.Plot;
     DrawTripLogs(paint);
     for (auto _ : state)

@@ -119,7 +119,8 @@ bool TIntersectionWorkingCopy::enterValue(const TFieldId &field, double value)
     if (!AcceptsValue(field.Field, value))
         return false;
     const auto single = static_cast<float>(value);
-    const auto word = static_cast<std::uint16_t>(value);
+    // Only the word fields use this; their range was checked above.
+    const auto word = static_cast<std::uint16_t>(value >= 0 && value <= 65535 ? value : 0);
     const std::size_t i = Slot(field.Index);
     const std::size_t item = Slot(field.Item);
     switch (field.Field) {

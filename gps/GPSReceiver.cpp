@@ -213,8 +213,8 @@ void TGPSReceiver::AskClockQuestion()
         m_prompter.ask(TMessageKind::Warning, WrongDateMessage(difference), BtnOk);
         return;
     }
-    if (m_prompter.ask(TMessageKind::Confirmation, ClockQuestion(m_clock.LocalNow(), difference),
-                       BtnYes | BtnNo)
+    if (m_prompter.askTitled(UpdateSystemTimeCaption, TMessageKind::Confirmation,
+                             ClockQuestion(m_clock.LocalNow(), difference), BtnYes | BtnNo)
         != TAnswer::Yes)
         return;
     const std::string refusal = m_clock.SetUTC(m_clock.UTCNow() + difference);

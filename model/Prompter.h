@@ -39,6 +39,13 @@ public:
     // Texts are UTF-8; "\r", "\n" and "\t" are line breaks and tabs.
     virtual TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons,
                         int helpTopic = 0) = 0;
+    // The same under a caption of its own instead of the program's title.
+    virtual TAnswer askTitled(const std::string &caption, TMessageKind kind,
+                              const std::string &text, unsigned buttons, int helpTopic = 0)
+    {
+        (void)caption;
+        return ask(kind, text, buttons, helpTopic);
+    }
     // Returns the chosen option's index, or -1 when the choice was cancelled.
     virtual int choose(const TChoice &choice) = 0;
 };

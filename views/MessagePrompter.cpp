@@ -69,7 +69,19 @@ TMessagePrompter::TMessagePrompter(QWidget *parent, const QString &title)
 TAnswer TMessagePrompter::ask(TMessageKind kind, const std::string &text, unsigned buttons,
                               int helpTopic)
 {
-    QMessageBox box(MessageBoxIcon(kind), m_title, MessageBoxText(text), QMessageBox::NoButton,
+    return askBox(m_title, kind, text, buttons, helpTopic);
+}
+
+TAnswer TMessagePrompter::askTitled(const std::string &caption, TMessageKind kind,
+                                    const std::string &text, unsigned buttons, int helpTopic)
+{
+    return askBox(QString::fromStdString(caption), kind, text, buttons, helpTopic);
+}
+
+TAnswer TMessagePrompter::askBox(const QString &caption, TMessageKind kind,
+                                 const std::string &text, unsigned buttons, int helpTopic)
+{
+    QMessageBox box(MessageBoxIcon(kind), caption, MessageBoxText(text), QMessageBox::NoButton,
                     m_parent);
     box.setTextFormat(Qt::PlainText);
     SetHelpTopic(&box, helpTopic); // F1 shows the topic too

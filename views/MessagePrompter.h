@@ -21,9 +21,14 @@ public:
 
     TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons,
                 int helpTopic = 0) override;
+    TAnswer askTitled(const std::string &caption, TMessageKind kind, const std::string &text,
+                      unsigned buttons, int helpTopic = 0) override;
     int choose(const TChoice &choice) override;
 
 private:
+    TAnswer askBox(const QString &caption, TMessageKind kind, const std::string &text,
+                   unsigned buttons, int helpTopic);
+
     QWidget *m_parent;
     QString m_title;
 };

@@ -1,13 +1,12 @@
 // The network parameters dialog, the choice of arteries for output and the
 // printer set-up.
 
-#include "MainWindowTestUtil.h"
 #include "OptionsTestUtil.h"
+#include "ThreeArteriesWindowTest.h"
 #include "app/ChooseDgmDlg.h"
 #include "app/FileCommands.h"
 #include "app/NetworkDlg.h"
 #include "edit/UndoList.h"
-#include "edit/UndoTestDocument.h"
 #include "model/Text1252.h"
 
 #include <QApplication>
@@ -23,36 +22,13 @@
 namespace korva::test {
 namespace {
 
-class NetworkDialogs : public MainWindowTest
+class NetworkDialogs : public ThreeArteriesWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        TNetwork network;
-        FillUndoNetwork(network);
-        writeFile(QStringLiteral("Three.Dgm"), StreamBytes(network, 13));
-        show();
-        open(path(QStringLiteral("Three.Dgm")));
-    }
-
-    // Runs what opens a modal dialog, handing the dialog to the user's part
-    // once it shows.
-    template<class Dialog>
-    void withDialog(const std::function<void()> &open, const std::function<void(Dialog &)> &user)
-    {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            seen = dialog != nullptr;
-            if (dialog)
-                user(*dialog);
-            else if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-        });
-        open();
-        ProcessEvents();
-        EXPECT_TRUE(seen);
+        ThreeArteriesWindowTest::SetUp();
+        openThreeArteries();
     }
 };
 

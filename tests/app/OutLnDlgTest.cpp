@@ -1,6 +1,6 @@
 #include "app/OutLnDlg.h"
 
-#include "MainWindowTestUtil.h"
+#include "ThreeArteriesWindowTest.h"
 #include "app/OutLnDlgCommands.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
@@ -153,17 +153,13 @@ TEST_F(OutlineFixture, LinksAreFoundDrawnAndBroken)
               std::vector<IntersectionLink *> {&d.at(3, 2)});
 }
 
-class OutlineWindow : public MainWindowTest
+class OutlineWindow : public ThreeArteriesWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        TNetwork network;
-        FillUndoNetwork(network);
-        writeFile(QStringLiteral("Three.Dgm"), StreamBytes(network, 13));
-        show();
-        open(path(QStringLiteral("Three.Dgm")));
+        ThreeArteriesWindowTest::SetUp();
+        openThreeArteries();
     }
 };
 

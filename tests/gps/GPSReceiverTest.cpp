@@ -167,6 +167,7 @@ TEST_F(ReceiverTest, ClockQuestionTextAndAdjustment)
     ASSERT_EQ(Bench.Prompter.Asked.size(), 1u);
     const TAsked &asked = Bench.Prompter.Asked[0];
     EXPECT_EQ(asked.Kind, TMessageKind::Confirmation);
+    EXPECT_EQ(asked.Caption, "Update System Time");
     EXPECT_EQ(asked.Buttons, BtnYes | BtnNo);
     const double local = Bench.Clock.LocalNow();
     EXPECT_EQ(asked.Text,
@@ -189,6 +190,7 @@ TEST_F(ReceiverTest, RefusedClockSettingIsTold)
     ASSERT_EQ(Bench.Prompter.Asked.size(), 2u);
     EXPECT_EQ(Bench.Prompter.Asked[1].Kind, TMessageKind::Error);
     EXPECT_EQ(Bench.Prompter.Asked[1].Text, "The system clock could not be set.\n\rNo right.");
+    EXPECT_EQ(Bench.Prompter.Asked[1].Caption, "");
 }
 
 TEST_F(ReceiverTest, ADayOffBlamesTheReceiversDate)

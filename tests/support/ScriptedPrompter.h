@@ -15,6 +15,7 @@ struct TAsked
     TMessageKind Kind;
     std::string Text;
     unsigned Buttons;
+    std::string Caption; // empty: the program's title
 };
 
 class TScriptedPrompter : public TPrompter
@@ -34,6 +35,14 @@ public:
             return answer;
         }
         return (buttons & BtnYes) ? TAnswer::Yes : TAnswer::Ok;
+    }
+
+    TAnswer askTitled(const std::string &caption, TMessageKind kind, const std::string &text,
+                      unsigned buttons, int helpTopic) override
+    {
+        const TAnswer answer = ask(kind, text, buttons, helpTopic);
+        Asked.back().Caption = caption;
+        return answer;
     }
 
     int choose(const TChoice &choice) override

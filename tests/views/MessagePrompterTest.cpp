@@ -117,6 +117,17 @@ TEST(MessagePrompterTest, BoxesCarryTheProgramsTitle)
     TMessagePrompter korvaCopy(nullptr, QStringLiteral("Copy Dgm"));
     EXPECT_EQ(titleOf(korvaWin), "Korvara");
     EXPECT_EQ(titleOf(korvaCopy), "Copy Dgm");
+
+    // A question with a caption of its own shows that instead.
+    QString shown;
+    OnNextModal([&shown](QWidget *modal) {
+        shown = modal->windowTitle();
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(korvaWin.askTitled("Update System Time", TMessageKind::Confirmation, "Adjust?",
+                                 BtnYes | BtnNo),
+              TAnswer::No);
+    EXPECT_EQ(shown, "Update System Time");
 }
 
 TEST(MessagePrompterTest, ErrorsShowTheirLinesAndAnswerOk)
