@@ -3,6 +3,7 @@
 // to a parallel one, and a copy of a 40-intersection artery linked to its
 // original in a network of 100 such arteries. Both record their undo entry.
 
+#include "QuietPrompter.h"
 #include "edit/ArteryEditApply.h"
 #include "edit/LinkIntersections.h"
 #include "edit/OutlineOperations.h"
@@ -16,13 +17,7 @@ namespace {
 
 using namespace korva;
 
-// Says Yes to every question.
-class TYesPrompter : public TPrompter
-{
-public:
-    TAnswer ask(TMessageKind, const std::string &, unsigned, int) override { return TAnswer::Yes; }
-    int choose(const TChoice &choice) override { return choice.DefaultIndex; }
-};
+using bench::TYesPrompter;
 
 struct TDocument
 {

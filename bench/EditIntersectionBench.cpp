@@ -6,6 +6,7 @@
 // movement parameters opened from the editor change every lane group or
 // movement of the network at once.
 
+#include "QuietPrompter.h"
 #include "edit/EditIntersection.h"
 #include "edit/IntersectionBulkEdits.h"
 #include "edit/LinkIntersections.h"
@@ -19,15 +20,7 @@ namespace {
 
 using namespace korva;
 
-class TYesPrompter : public TPrompter
-{
-public:
-    TAnswer ask(TMessageKind, const std::string &, unsigned buttons, int) override
-    {
-        return (buttons & BtnYes) ? TAnswer::Yes : TAnswer::Ok;
-    }
-    int choose(const TChoice &choice) override { return choice.DefaultIndex; }
-};
+using bench::TYesPrompter;
 
 struct TLinkedDocument
 {
