@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -163,9 +164,56 @@ std::optional<std::string_view> UtdfFixedField(std::string_view line, int positi
     return UtdfTrim(line.substr(position - 1, std::max(width, 0)));
 }
 
+namespace {
+
+// The plain numbers that make up nearly every field: blanks, an optional sign,
+// at most 15 digits with at most one point. The digits divided by the power of
+// ten are both exact, so the quotient is the correctly rounded value the
+// general parser gives. A blank field is missing. Anything else is left to the
+// general parser (false).
+bool ReadPlainNumber(std::string_view field, TUtdfNumber &number)
+{
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    field = UtdfTrim(field);
+    if (field.empty())
+        return true; // missing
+    std::size_t at = 0;
+    const bool negative = field[0] == '-';
+    if (negative || field[0] == '+')
+        ++at;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double value = decimals == 0 ? static_cast<double>(digits)
+                                       : static_cast<double>(digits) / PowersOfTen[decimals];
+    number.Value = negative ? -value : value;
+    number.Decimal = point;
+    return true;
+}
+
+} // namespace
+
 TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText)
 {
     TUtdfNumber number;
+    if (ReadPlainNumber(field, number))
+        return number;
     for (char c : field) {
         number.Marked = number.Marked || c == '*';
         number.Decimal = number.Decimal || c == '.';

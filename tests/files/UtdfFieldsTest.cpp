@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace korva {
 namespace {
 
@@ -47,6 +50,20 @@ TEST(UtdfNumber, ReadsMarksDecimalsAndMissing)
     EXPECT_TRUE(IsUtdfMissing(ParseUtdfNumber("  ", "").Value));
     EXPECT_DOUBLE_EQ(ParseUtdfNumber("+12", "").Value, 12);
     EXPECT_DOUBLE_EQ(ParseUtdfNumber("-0.5", "").Value, -0.5);
+}
+
+// Every plain decimal reads to the same double as the C library's parser, bit
+// for bit, however many digits it has and wherever its point is.
+TEST(UtdfNumber, ReadsDecimalsExactlyAsTheGeneralParser)
+{
+    for (const char *text :
+         {"0.1", "0.3", "33.4001", "-111.89990000", "2.675", "123456789012345", "99999999999999.9",
+          "1234567890123456789", "0.000000000000001", "12345.678901234567", "5.", ".5", "-.25",
+          "-0", "-0.0", "007", " 1800\r"}) {
+        const double expected = std::strtod(text, nullptr);
+        const double value = ParseUtdfNumber(text, text).Value;
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " read " << value;
+    }
 }
 
 TEST(UtdfNumber, RejectsTextNanInfinityAndHugeIntegers)
