@@ -143,18 +143,32 @@ std::optional<std::string_view> UtdfCsvField(std::string_view line, int k)
         line.substr(start, end == std::string_view::npos ? line.npos : end - start));
 }
 
+void UtdfFieldStarts(std::string_view line, std::vector<std::size_t> &starts)
+{
+    starts.assign(1, 0);
+    // Without a branch per character: within a block every position is
+    // written and kept only after a comma; memory follows the commas.
+    constexpr std::size_t Block = 64;
+    std::size_t found[Block];
+    for (std::size_t from = 0; from < line.size(); from += Block) {
+        const std::size_t to = std::min(line.size(), from + Block);
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            found[count] = i + 1;
+            count += line[i] == ',' ? 1 : 0;
+        }
+        starts.insert(starts.end(), found, found + count);
+    }
+    starts.push_back(line.size() + 1);
+}
+
 void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields)
 {
-    fields.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(',', start);
-        fields.push_back(UtdfUnquoted(
-            line.substr(start, end == std::string_view::npos ? line.npos : end - start)));
-        if (end == std::string_view::npos)
-            return;
-        start = end + 1;
-    }
+    thread_local std::vector<std::size_t> starts;
+    UtdfFieldStarts(line, starts);
+    fields.resize(starts.size() - 1);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+        fields[k] = UtdfUnquoted(line.substr(starts[k], starts[k + 1] - 1 - starts[k]));
 }
 
 std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width)

@@ -52,6 +52,9 @@ int UtdfFieldCount(std::string_view line);
 std::optional<std::string_view> UtdfCsvField(std::string_view line, int k);
 // A field between two commas without its line end and one enclosing quote each side.
 std::string_view UtdfUnquoted(std::string_view field);
+// Where each comma-separated field of the line starts, then the line's size
+// + 1 (where a field after the last would start).
+void UtdfFieldStarts(std::string_view line, std::vector<std::size_t> &starts);
 // Every field of the line, as UtdfCsvField gives them, found in one pass.
 void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields);
 // The characters at a 1-based position and width, trimmed; nullopt when the line is shorter.

@@ -240,21 +240,7 @@ std::optional<std::string_view> TUtdfBasicTable::rawField(int column, std::strin
     // The fields of a line are found once for all its columns.
     if (line.data() != m_splitLine.data() || line.size() != m_splitLine.size()) {
         m_splitLine = line;
-        m_splitFields.assign(1, 0);
-        // Without a branch per character: within a block every position is
-        // written and kept only after a comma; memory follows the commas.
-        constexpr std::size_t Block = 64;
-        std::size_t starts[Block + 1];
-        for (std::size_t from = 0; from < line.size(); from += Block) {
-            const std::size_t to = std::min(line.size(), from + Block);
-            std::size_t count = 0;
-            for (std::size_t i = from; i < to; ++i) {
-                starts[count] = i + 1;
-                count += line[i] == ',' ? 1 : 0;
-            }
-            m_splitFields.insert(m_splitFields.end(), starts, starts + count);
-        }
-        m_splitFields.push_back(line.size() + 1); // where a field after the last would start
+        UtdfFieldStarts(line, m_splitFields);
     }
     if (c.Position <= 0 || static_cast<std::size_t>(c.Position) + 1 > m_splitFields.size())
         return std::nullopt;
