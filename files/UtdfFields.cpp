@@ -56,15 +56,6 @@ void ThrowNotANumber(std::string_view text)
     throw EColumnInvalid("Invalid character \"" + Cut75(text) + "\". Cannot convert to number.");
 }
 
-std::string_view UtdfTrim(std::string_view text)
-{
-    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::vector<std::string_view> SplitUtdfLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -114,17 +105,6 @@ int UtdfFieldCount(std::string_view line)
         inToken = !separator;
     }
     return count;
-}
-
-std::string_view UtdfUnquoted(std::string_view field)
-{
-    if (!field.empty() && field.back() == '\r')
-        field.remove_suffix(1);
-    if (!field.empty() && (field.front() == '"' || field.front() == '\''))
-        field.remove_prefix(1);
-    if (!field.empty() && (field.back() == '"' || field.back() == '\''))
-        field.remove_suffix(1);
-    return field;
 }
 
 std::optional<std::string_view> UtdfCsvField(std::string_view line, int k)

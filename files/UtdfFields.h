@@ -51,7 +51,16 @@ int UtdfFieldCount(std::string_view line);
 // nullopt when the line has fewer fields.
 std::optional<std::string_view> UtdfCsvField(std::string_view line, int k);
 // A field between two commas without its line end and one enclosing quote each side.
-std::string_view UtdfUnquoted(std::string_view field);
+inline std::string_view UtdfUnquoted(std::string_view field)
+{
+    if (!field.empty() && field.back() == '\r')
+        field.remove_suffix(1);
+    if (!field.empty() && (field.front() == '"' || field.front() == '\''))
+        field.remove_prefix(1);
+    if (!field.empty() && (field.back() == '"' || field.back() == '\''))
+        field.remove_suffix(1);
+    return field;
+}
 // Where each comma-separated field of the line starts, then the line's size
 // + 1 (where a field after the last would start).
 void UtdfFieldStarts(std::string_view line, std::vector<std::size_t> &starts);
@@ -60,7 +69,15 @@ void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields)
 // The characters at a 1-based position and width, trimmed; nullopt when the line is shorter.
 std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width);
 
-std::string_view UtdfTrim(std::string_view text);
+// Without blanks, tabs and carriage returns at either end.
+inline std::string_view UtdfTrim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
 // The lines of a text (LF or CRLF), without their ends.
 std::vector<std::string_view> SplitUtdfLines(std::string_view text);
 bool UtdfContains(std::string_view text, std::string_view word); // case-insensitive
