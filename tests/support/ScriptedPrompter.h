@@ -28,7 +28,7 @@ public:
 
     TAnswer ask(TMessageKind kind, const std::string &text, unsigned buttons, int) override
     {
-        Asked.push_back({kind, text, buttons});
+        Asked.push_back({kind, text, buttons, {}});
         if (!Answers.empty()) {
             const TAnswer answer = Answers.front();
             Answers.pop_front();
