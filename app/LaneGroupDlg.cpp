@@ -22,12 +22,6 @@ namespace korva {
 
 namespace {
 
-QString ApproachCompassName(const TDiagramArterial &artery, const IntersectionLink &x, int approach)
-{
-    const int compass = ApproachDirectionName(EffectiveDirection(artery, x), approach);
-    return QString::fromLatin1(EnumText(DirectionTextsId + compass).value_or(""));
-}
-
 // "Lane Group Parameters, North-bound Left turn"; under left-hand traffic the
 // turning groups trade names.
 QString LaneGroupCaption(const TDiagramArterial &artery, const IntersectionLink &x, int approach,
@@ -36,7 +30,7 @@ QString LaneGroupCaption(const TDiagramArterial &artery, const IntersectionLink 
     const std::string name =
         DriveRuleText(EnumText(LaneGroupTextsId + group).value_or(""), driveRule, true);
     return QStringLiteral("Lane Group Parameters, %1-bound %2")
-        .arg(ApproachCompassName(artery, x, approach), QString::fromStdString(name));
+        .arg(CompassName(artery, x, approach), QString::fromStdString(name));
 }
 
 QWidget *Row(std::initializer_list<QWidget *> widgets)

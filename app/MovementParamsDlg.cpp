@@ -17,12 +17,6 @@ namespace korva {
 
 namespace {
 
-QString CompassName(const TDiagramArterial &artery, const IntersectionLink &x, int approach)
-{
-    const int compass = ApproachDirectionName(EffectiveDirection(artery, x), approach);
-    return QString::fromLatin1(EnumText(DirectionTextsId + compass).value_or(""));
-}
-
 // ", North-bound Left-Turn (Phase 5)", or for the pedestrians ", North-South
 // Pedestrian".
 QString MovementCaption(const TDiagramArterial &artery, const IntersectionLink &x, int approach,

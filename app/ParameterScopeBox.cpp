@@ -114,6 +114,12 @@ QCheckBox *AddItemRow(QGridLayout *grid, TParameterScopeBox *scope, const char *
     return box;
 }
 
+QString CompassName(const TDiagramArterial &artery, const IntersectionLink &x, int approach)
+{
+    const int compass = ApproachDirectionName(EffectiveDirection(artery, x), approach);
+    return QString::fromLatin1(EnumText(DirectionTextsId + compass).value_or(""));
+}
+
 TSettingsStore *SettingsOf(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget())

@@ -3,10 +3,12 @@
 // The part the lane group and movement parameter dialogs share: which items
 // go where ("Apply", "to", "on", "of", "along", "only where initial values
 // are equal"), a check box per item, the number fields that write only what
-// the user changed, and finding the settings for the window placement.
+// the user changed, the compass names of the captions, and finding the
+// settings for the window placement.
 
 #include "timing/BulkEdit.h"
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -55,6 +57,9 @@ QDoubleSpinBox *NumberField(const char *name, int decimals, double minimum, doub
 // an optional display after it.
 QCheckBox *AddItemRow(QGridLayout *grid, TParameterScopeBox *scope, const char *name,
                       const QString &caption, QWidget *field, QWidget *after = nullptr);
+
+// The compass (or relative) name of an approach: "North".
+QString CompassName(const TDiagramArterial &artery, const IntersectionLink &x, int approach);
 
 // The settings of the main window that (indirectly) owns a widget, if any.
 TSettingsStore *SettingsOf(QWidget *widget);
