@@ -38,4 +38,13 @@ void RedrawLinkedArteries(const TEditIntersectionContext &context,
 // then starts again from the written intersection.
 void ApplyIntersectionEdit(const TEditIntersectionContext &context, TIntersectionWorkingCopy &copy);
 
+// After the coordinates dialog's OK: offers the straight-line distance between
+// the GPS positions where it differs from the travel distance by more than
+// 20 feet, first to the previous intersection (only while the distance is
+// not taken from the trip logs; Yes sets the copy's Distance), then to the
+// next one (Yes sets that intersection's Distance at once, undoably).
+// Returns true when the copy's Distance changed.
+bool DistanceQuestions(const TEditIntersectionContext &context, TIntersectionWorkingCopy &copy,
+                       bool tripLogButtonEnabled);
+
 } // namespace korva

@@ -24,8 +24,8 @@ struct TEditCheck
     TFieldId Focus;
 };
 
-// The failing checks of the copy, in the order they are asked. The checks of
-// the position measurements join these once positions can be computed.
+// The failing checks of the copy, in the order they are asked: the timing
+// checks, then those of the position measurements.
 std::vector<TEditCheck> IntersectionChecks(const TIntersectionWorkingCopy &copy);
 
 // Asks about each failing check (Yes, No, Help) with the suffix; the check

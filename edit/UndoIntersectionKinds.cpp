@@ -11,6 +11,7 @@
 #include "timing/Offsets.h"
 #include "timing/Phasing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -114,6 +115,7 @@ public:
         });
         m_arteryForward = x.artery()->ArterialParms.ForwardDirection;
         m_first = FirstDistance(*x.artery());
+        captureOthers(network, *x.artery());
     }
 
     bool Undo(TUndoContext &context) override
@@ -228,8 +230,56 @@ private:
                     PropagateLinked(network, context.Prefs, *n);
                 }
         }
+        restoreOthers(context);
         network.Modified = true;
         return true;
+    }
+
+    // What the edit may change beyond its artery: the linked copies of its
+    // intersections (a copy that a new forward direction made parallel takes
+    // the speeds, and does not give them back when the direction returns),
+    // and the scales and first distances that synchronised scales move.
+    void captureOthers(const TNetwork &network, const TDiagramArterial &artery)
+    {
+        m_scales = CaptureArteries<TScales>(network, [](const TDiagramArterial &a) {
+            return TScales {a.DiagramParms.VScale, a.DiagramParms.HScale, FirstDistance(a)};
+        });
+        std::vector<const IntersectionLink *> seen;
+        for (const auto &n : artery.intersections())
+            for (int kind = 0; kind < LinkKindCount; ++kind)
+                for (const IntersectionLink *m : RingMembers(network, *n, kind)) {
+                    if (m->artery() == &artery
+                        || std::find(seen.begin(), seen.end(), m) != seen.end())
+                        continue;
+                    seen.push_back(m);
+                    m_copies.push_back({ArteryNumber(network, m->artery()),
+                                        IntersectionNumber(*m->artery(), m), *m});
+                }
+    }
+
+    void restoreOthers(TUndoContext &context)
+    {
+        TNetwork &network = context.Network;
+        RestoreArteries(network, m_scales, [&](TDiagramArterial &a, const TScales &v) {
+            if (a.DiagramParms.VScale == v.VScale && a.DiagramParms.HScale == v.HScale
+                && FirstDistance(a) == v.First)
+                return;
+            a.DiagramParms.VScale = v.VScale;
+            a.DiagramParms.HScale = v.HScale;
+            PutFirstDistance(a, v.First);
+            a.LayoutChanged = true;
+            context.Observer->ArteryChanged(a, true);
+        });
+        for (const TLinkedCopy &c : m_copies) {
+            TDiagramArterial *a = ExactArtery(network, c.Artery);
+            IntersectionLink *m = a ? IntersectionByNumber(*a, c.Intersection) : nullptr;
+            if (!m || static_cast<const IntersectionRecord &>(*m) == c.Record)
+                continue;
+            const std::array<LinkRef, LinkKindCount> links = m->Links;
+            static_cast<IntersectionRecord &>(*m) = c.Record;
+            m->Links = links;
+            context.Observer->ArteryChanged(*a, false);
+        }
     }
 
     // The measurements of the stored clipboard form (whole: it was made here).
@@ -264,6 +314,18 @@ private:
     };
     std::vector<TIdAndDirection> m_downstream;
     std::uint8_t m_arteryForward = 0;
+    // Of every artery; and the linked copies on other arteries.
+    struct TScales
+    {
+        float VScale, HScale, First;
+    };
+    std::vector<TScales> m_scales;
+    struct TLinkedCopy
+    {
+        int Artery, Intersection;
+        IntersectionRecord Record;
+    };
+    std::vector<TLinkedCopy> m_copies;
 };
 
 class TUndoEditIntersectionGPSPosition : public TUndoIntersectionOperation

@@ -6,6 +6,7 @@
 #include "edit/LinkIntersections.h"
 #include "edit/LinkedCopies.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace korva::test {
@@ -244,24 +245,23 @@ TEST(ApplyIntersectionEdit, ForwardDirectionNoThenDownstream)
     EXPECT_EQ(directions(), (std::vector<std::uint8_t> {0, 0, 0, 0, 0}));
 }
 
-// Intersection 2 of the east-bound artery crosses the north-bound one with
-// an "Everything" link; intersection 3 shares only its offset.
+// Intersections 2 and 4 of the east-bound artery cross the north-bound one
+// with "Everything" links; intersection 3 shares only its offset.
+void LinkCrossings(TEditDocument &D)
+{
+    ASSERT_TRUE(MergeRings(D.Network, At(D.Network, 1, 2), At(D.Network, 2, 2), LinkEverything));
+    ASSERT_TRUE(MergeRings(D.Network, At(D.Network, 1, 4), At(D.Network, 2, 4), LinkEverything));
+    ASSERT_TRUE(MergeRings(D.Network, At(D.Network, 1, 3), At(D.Network, 2, 3), LinkOffsetsOnly));
+    for (int i : {2, 4})
+        PropagateLinked(D.Network, D.Prefs, At(D.Network, 1, i));
+}
+
 class LinkedEdit : public ::testing::Test
 {
 protected:
     TEditDocument D;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(
-            MergeRings(D.Network, At(D.Network, 1, 2), At(D.Network, 2, 2), LinkEverything));
-        ASSERT_TRUE(
-            MergeRings(D.Network, At(D.Network, 1, 4), At(D.Network, 2, 4), LinkEverything));
-        ASSERT_TRUE(
-            MergeRings(D.Network, At(D.Network, 1, 3), At(D.Network, 2, 3), LinkOffsetsOnly));
-        for (int i : {2, 4})
-            PropagateLinked(D.Network, D.Prefs, At(D.Network, 1, i));
-    }
+    void SetUp() override { LinkCrossings(D); }
 };
 
 TEST_F(LinkedEdit, CopiesTakeTheEditAndTheDownstreamChanges)
@@ -308,6 +308,71 @@ TEST_F(LinkedEdit, UndoGivesTheDocumentBackByteForByte)
         D.List.UndoLast();
     EXPECT_EQ(Stream(D.Network), before) << Differences(Stream(D.Network), before);
 }
+
+// Edits whose effects reach past the artery: a new forward direction that
+// makes the crossing copies parallel (they then take the speeds), and a
+// distance whose new horizontal scale the other arteries share.
+struct TFarEditCase
+{
+    const char *Name;
+    std::function<void(TEditDocument &)> Setup;
+    std::function<void(TIntersectionWorkingCopy &)> Edit;
+    std::function<bool(const TEditDocument &)> Reached; // the edit did reach that far
+};
+
+void PrintTo(const TFarEditCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class FarEdit : public ::testing::TestWithParam<TFarEditCase>
+{
+};
+
+TEST_P(FarEdit, UndoGivesTheWholeNetworkBackByteForByte)
+{
+    const TFarEditCase &c = GetParam();
+    TEditDocument d;
+    LinkCrossings(d);
+    c.Setup(d);
+    const std::vector<std::uint8_t> before = Stream(d.Network);
+    TIntersectionWorkingCopy copy = d.open(1, 2);
+    c.Edit(copy);
+    d.apply(copy); // every question answered Yes
+    ASSERT_TRUE(c.Reached(d));
+    while (!d.List.empty())
+        d.List.UndoLast();
+    EXPECT_EQ(Stream(d.Network), before) << Differences(Stream(d.Network), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarEdit,
+    ::testing::Values(TFarEditCase {"ForwardDirectionMakesCopiesParallel", [](TEditDocument &) {},
+                                    [](TIntersectionWorkingCopy &copy) {
+                                        copy.chooseForwardDirection(DirNorth);
+                                        copy.enterValue({TEditField::Speed, 0}, 37.0);
+                                    },
+                                    [](const TEditDocument &d) {
+                                        const IntersectionLink &crossing = At(d.Network, 2, 4);
+                                        return crossing.Approaches[0].Speed == 37.0f
+                                            || crossing.Approaches[1].Speed == 37.0f;
+                                    }},
+                      TFarEditCase {"DistanceRescalesEveryArtery",
+                                    [](TEditDocument &d) {
+                                        d.Network.Parameters.SyncHScales = true;
+                                        d.Network.Parameters.SyncVScales = true;
+                                        ArteryByNumber(d.Network, 1)->DiagramParms.AutoHScale =
+                                            true;
+                                        ArteryByNumber(d.Network, 2)->DiagramParms.HScale = 123.0f;
+                                    },
+                                    [](TIntersectionWorkingCopy &copy) {
+                                        copy.enterValue({TEditField::Distance}, 9000.0);
+                                    },
+                                    [](const TEditDocument &d) {
+                                        return ArteryByNumber(d.Network, 2)->DiagramParms.HScale
+                                            != 123.0f;
+                                    }}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(EditorBulkEdits, ThisIntersectionChangesOnlyTheCopy)
 {
