@@ -76,9 +76,10 @@ private:
         const std::vector<TNodeCrossing> &crossings = runs.Crossings(log);
         const TTripPath path(log);
         const TRunInputs in {path, runs.Nodes(), crossings, m_in.Network, m_in.Options};
-        TReportLogSection section {&log, LongDateTimeText(Local(log.Header.StartTime)), {}};
+        TReportLogSection section {&log, Cp1252ToUtf8(log.Header.Name), TypeIndex(log),
+                                   LongDateTimeText(Local(log.Header.StartTime)), {}};
         for (const TArteryRun &run : SplitRuns(crossings, m_nodes.size()))
-            section.Runs.push_back(runSection(in, run, TypeIndex(log)));
+            section.Runs.push_back(runSection(in, run, section.Type));
         m_report.Logs.push_back(std::move(section));
     }
 
@@ -258,9 +259,8 @@ std::vector<TReportParagraph> ReportParagraphs(const TTravelTimeReport &report)
     }
     for (const TReportLogSection &log : report.Logs) {
         AddSeparator(out);
-        out.push_back({P::Body, TypeName(TypeIndex(*log.Log)) + "-type Trip Log \""
-                                    + Cp1252ToUtf8(log.Log->Header.Name) + "\" started "
-                                    + log.Started});
+        out.push_back({P::Body, TypeName(log.Type) + "-type Trip Log \"" + log.Name
+                                    + "\" started " + log.Started});
         for (const TReportRun &run : log.Runs) {
             out.push_back({P::Body, ""});
             out.push_back({P::Body, "Entered artery " + run.Entered + " (" + run.EntrySeconds

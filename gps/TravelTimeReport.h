@@ -40,6 +40,8 @@ struct TReportRun
 struct TReportLogSection
 {
     const TTripLog *Log = nullptr;
+    std::string Name; // UTF-8
+    int Type = 0; // 0 Neither, 1 Before, 2 After
     std::string Started; // the long start-time text
     std::vector<TReportRun> Runs;
 };
