@@ -4,7 +4,7 @@
 #include "model/Units.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace korva {
 
@@ -73,10 +73,11 @@ int Decimals(int column, int distanceUnit, bool averageLine)
 std::string Fixed(double value, int decimals)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string s = text;
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string s(text, end.ptr);
     // A value that rounds to zero reads "0", whatever its sign.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
         s.erase(0, 1);
     return s;
 }
@@ -216,8 +217,10 @@ std::string JoinShownCells(const std::array<std::string, TripReportColumnCount> 
 {
     std::string line;
     for (std::size_t k = 0; k < cells.size(); ++k)
-        if (shown[k])
-            line += "\t" + cells[k];
+        if (shown[k]) {
+            line += '\t';
+            line += cells[k];
+        }
     return line;
 }
 

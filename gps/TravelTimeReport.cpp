@@ -70,11 +70,12 @@ private:
     void addLog(const TTripLog &log)
     {
         TArteryRuns &runs = m_in.Runs;
-        runs.ClassifyForDiagram(log);
-        if (!runs.Included(log))
+        const std::uint64_t key = TripReadingsKey(log);
+        runs.ClassifyForDiagram(log, key);
+        if (runs.Excluded(log, key))
             return;
         const std::vector<TNodeCrossing> &crossings = runs.Crossings(log);
-        const TTripPath path(log);
+        const TTripPath &path = runs.Path(log, key);
         const TRunInputs in {path, runs.Nodes(), crossings, m_in.Network, m_in.Options};
         TReportLogSection section {&log, Cp1252ToUtf8(log.Header.Name), TypeIndex(log),
                                    LongDateTimeText(Local(log.Header.StartTime)), {}};
@@ -91,6 +92,7 @@ private:
         out.Direction = d;
         out.Averaged = run.Averaged;
         TRunRecord record;
+        out.Rows.reserve(run.Links.size());
         for (std::size_t first : run.Links) {
             const TLinkRun r = LinkPairValues(in, first, d);
             if (out.Rows.empty()) {
