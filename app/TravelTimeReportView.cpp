@@ -32,8 +32,7 @@ namespace {
 
 constexpr double PixelsPerPoint = 96.0 / 72.0;
 
-QList<QTextOption::Tab> TabStops(std::initializer_list<double> points, int every = 0,
-                                 int count = 0)
+QList<QTextOption::Tab> TabStops(std::initializer_list<double> points, int every = 0, int count = 0)
 {
     QList<QTextOption::Tab> tabs;
     double last = 0;
@@ -178,8 +177,8 @@ bool TTravelTimeReportView::save()
                        QStringLiteral("Text Files (*.TXT)"), QStringLiteral("CSV Files (*.CSV)"),
                        QStringLiteral("HTML Files (*.HTM *.HTML)")};
     request.Folder = DocumentFolder(m_main);
-    request.FileName = QFileInfo(m_main.documentFileName()).completeBaseName()
-        + QStringLiteral(".RTF");
+    request.FileName =
+        QFileInfo(m_main.documentFileName()).completeBaseName() + QStringLiteral(".RTF");
     request.DefaultSuffix = QStringLiteral("RTF");
     request.HelpTopic = help::TravelTimeReport;
     const std::optional<TFileDialogAnswer> answer = m_main.fileDialogs().runSaveDialog(request);
@@ -209,9 +208,8 @@ void TTravelTimeReportView::print()
 void TTravelTimeReportView::copy()
 {
     const QTextCursor cursor = m_text->textCursor();
-    QApplication::clipboard()->setMimeData(
-        MimeOf(cursor.hasSelection() ? cursor.selection()
-                                     : QTextDocumentFragment(m_text->document())));
+    QApplication::clipboard()->setMimeData(MimeOf(
+        cursor.hasSelection() ? cursor.selection() : QTextDocumentFragment(m_text->document())));
 }
 
 void TTravelTimeReportView::selectAll()

@@ -18,14 +18,14 @@ constexpr const char *TravelTimePlacementName = "TravelTimeAndDelay";
 } // namespace
 
 void ShowTravelTimeReport(TKORVAMainMDI &main, const TDiagramArterial &artery,
-                          const std::vector<const TTripLog *> &logs,
-                          const TTripLogOptions &options)
+                          const std::vector<const TTripLog *> &logs, const TTripLogOptions &options)
 {
     // The crossings the diagrams have found already serve the report.
     TArteryRuns &runs = TripLogLayerState().Runs.ForArtery(artery);
-    auto *view = new TTravelTimeReportView(
-        main, BuildTravelTimeReport(
-                  {main.document(), artery, runs, logs, options, main.preferences().Units}));
+    auto *view =
+        new TTravelTimeReportView(main,
+                                  BuildTravelTimeReport({main.document(), artery, runs, logs,
+                                                         options, main.preferences().Units}));
     QMdiSubWindow *window = main.mdiArea()->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
     RestoreWindowPlacement(window, main.settings(), QString::fromLatin1(TravelTimePlacementName));

@@ -13,8 +13,7 @@ std::optional<int> WholeNumber(const std::string &text)
         const int n = std::stoi(text, &used);
         if (used == text.size())
             return n;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     return std::nullopt;
 }
 

@@ -23,8 +23,8 @@ public:
               const std::string &direction, const std::string &from,
               const std::vector<TReportRow> &rows)
     {
-        const std::string lead = CsvField(section) + "," + CsvField(log) + "," + CsvField(run)
-            + "," + CsvField(direction) + "," + CsvField(from) + ",";
+        const std::string lead = CsvField(section) + "," + CsvField(log) + "," + CsvField(run) + ","
+            + CsvField(direction) + "," + CsvField(from) + ",";
         for (const TReportRow &row : rows) {
             m_text += lead + CsvField(row.Node);
             for (std::size_t k = 0; k < row.Cells.size(); ++k)

@@ -77,8 +77,11 @@ private:
         const std::vector<TNodeCrossing> &crossings = runs.Crossings(log);
         const TTripPath &path = runs.Path(log, key);
         const TRunInputs in {path, runs.Nodes(), crossings, m_in.Network, m_in.Options};
-        TReportLogSection section {&log, Cp1252ToUtf8(log.Header.Name), TypeIndex(log),
-                                   LongDateTimeText(Local(log.Header.StartTime)), {}};
+        TReportLogSection section {&log,
+                                   Cp1252ToUtf8(log.Header.Name),
+                                   TypeIndex(log),
+                                   LongDateTimeText(Local(log.Header.StartTime)),
+                                   {}};
         for (const TArteryRun &run : SplitRuns(crossings, m_nodes.size()))
             section.Runs.push_back(runSection(in, run, section.Type));
         m_report.Logs.push_back(std::move(section));
@@ -200,8 +203,8 @@ private:
             return;
         for (int node : nodes) {
             const TRunRecord &before = sums(node, d, TripBefore), &after = sums(node, d, TripAfter);
-            summary.Rows.push_back(row(node, std::min(before.Count, after.Count),
-                                       Difference(before, after)));
+            summary.Rows.push_back(
+                row(node, std::min(before.Count, after.Count), Difference(before, after)));
         }
         m_report.Summaries.push_back(std::move(summary));
     }
@@ -224,9 +227,8 @@ void AddRows(std::vector<TReportParagraph> &out, const std::vector<TReportRow> &
 {
     out.push_back({TReportParagraph::Body, HeaderLine(shown)});
     for (const TReportRow &row : rows)
-        out.push_back(
-            {TReportParagraph::Body, row.HasValues ? row.Node + JoinShownCells(row.Cells, shown)
-                                                   : row.Node});
+        out.push_back({TReportParagraph::Body,
+                       row.HasValues ? row.Node + JoinShownCells(row.Cells, shown) : row.Node});
 }
 
 void AddSeparator(std::vector<TReportParagraph> &out)
@@ -261,24 +263,27 @@ std::vector<TReportParagraph> ReportParagraphs(const TTravelTimeReport &report)
     }
     for (const TReportLogSection &log : report.Logs) {
         AddSeparator(out);
-        out.push_back({P::Body, TypeName(log.Type) + "-type Trip Log \"" + log.Name
-                                    + "\" started " + log.Started});
+        out.push_back(
+            {P::Body,
+             TypeName(log.Type) + "-type Trip Log \"" + log.Name + "\" started " + log.Started});
         for (const TReportRun &run : log.Runs) {
             out.push_back({P::Body, ""});
-            out.push_back({P::Body, "Entered artery " + run.Entered + " (" + run.EntrySeconds
-                                        + " seconds) traveling " + run.DirectionName
-                                        + "-bound from " + run.From});
+            out.push_back({P::Body,
+                           "Entered artery " + run.Entered + " (" + run.EntrySeconds
+                               + " seconds) traveling " + run.DirectionName + "-bound from "
+                               + run.From});
             AddRows(out, run.Rows, report.Shown);
         }
     }
     for (const TReportSummary &summary : report.Summaries) {
         AddSeparator(out);
         const std::string bound = summary.DirectionName + "-bound from " + summary.From;
-        out.push_back({P::Body, summary.Type < 0
-                               ? "Difference between average of Before-type and average of "
-                                 "After-type runs "
-                                   + bound
-                               : "Average of " + TypeName(summary.Type) + "-type runs " + bound});
+        out.push_back({P::Body,
+                       summary.Type < 0
+                           ? "Difference between average of Before-type and average of "
+                             "After-type runs "
+                               + bound
+                           : "Average of " + TypeName(summary.Type) + "-type runs " + bound});
         AddRows(out, summary.Rows, report.Shown);
     }
     return out;
@@ -305,9 +310,9 @@ std::string LongDateTimeText(double dateTime)
 {
     static constexpr const char *Days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                            "Thursday", "Friday", "Saturday"};
-    static constexpr const char *Months[] = {"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+    static constexpr const char *Months[] = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
     const TSystemTime t = DecodeDateTime(dateTime);
     char text[96];
     std::snprintf(text, sizeof text, "%s %d %s %d %02d:%02d:%02d", Days[t.DayOfWeek % 7], t.Day,

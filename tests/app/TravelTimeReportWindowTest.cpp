@@ -1,9 +1,10 @@
 // The travel time and delay report's window: its text, copying and saving.
 
+#include "app/TravelTimeReportWindow.h"
+
 #include "MainWindowTestUtil.h"
 #include "app/HelpKey.h"
 #include "app/TravelTimeReportView.h"
-#include "app/TravelTimeReportWindow.h"
 #include "cli/DriveDocument.h"
 
 #include <QApplication>

@@ -72,8 +72,9 @@ TEST_F(TtdCliTest, JsonNumbersAreTheTextsCells)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json out = json::parse(run.out);
     const json &artery = out["Arteries"].at(0);
-    EXPECT_EQ(JsonKeys(artery), (std::vector<std::string> {"Artery", "DiagramName", "Logs",
-                                                           "Averages", "Differences"}));
+    EXPECT_EQ(
+        JsonKeys(artery),
+        (std::vector<std::string> {"Artery", "DiagramName", "Logs", "Averages", "Differences"}));
     // Every row of the JSON against the text's line: names, counts, cells.
     int rows = 0;
     const auto compare = [&](const std::string &opening, const json &jsonRows) {
@@ -108,8 +109,9 @@ TEST_F(TtdCliTest, JsonNumbersAreTheTextsCells)
     EXPECT_EQ(logs[1]["TripLog"], 3);
     for (const json &log : logs)
         for (const json &r : log["Runs"]) {
-            EXPECT_EQ(JsonKeys(r), (std::vector<std::string> {"Direction", "From", "Entered",
-                                                              "EntrySeconds", "Averaged", "Rows"}));
+            EXPECT_EQ(JsonKeys(r),
+                      (std::vector<std::string> {"Direction", "From", "Entered", "EntrySeconds",
+                                                 "Averaged", "Rows"}));
             compare("Entered artery " + r["Entered"].get<std::string>() + " ("
                         + std::to_string(r["EntrySeconds"].get<int>()) + " seconds) traveling "
                         + r["Direction"].get<std::string>() + "-bound from "

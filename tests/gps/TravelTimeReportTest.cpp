@@ -1,8 +1,9 @@
 // The travel time and delay report of synthetic drives along a straight
 // artery: its lines as the window shows them.
 
-#include "SyntheticDrive.h"
 #include "gps/TravelTimeReport.h"
+
+#include "SyntheticDrive.h"
 #include "model/Enums.h"
 #include "support/TZone.h"
 
@@ -89,8 +90,8 @@ protected:
         TUnitsOfMeasure units;
         units.DistanceUnit = distanceUnit;
         TArteryRuns runs;
-        return ReportParagraphs(BuildTravelTimeReport(
-            {m_road.Network, *m_road.Artery, runs, chosen, options, units}));
+        return ReportParagraphs(
+            BuildTravelTimeReport({m_road.Network, *m_road.Artery, runs, chosen, options, units}));
     }
 
     // The lines from the first separator on.
@@ -116,39 +117,38 @@ TEST_F(TravelTimeReportTest, LinesOfEachCase)
     const std::string started = "\" started Tuesday 9 December 2025 12:00:00";
     const std::string before = "Before-type Trip Log \"Drive" + started;
     std::vector<TReportCase> cases;
-    cases.push_back(
-        {"there and back: two runs, both averaged, no After so no difference",
-         {ThereAndBack()},
-         Columns({0, 1, 2}),
-         UnitFeet,
-         {S,
-          before,
-          "",
-          "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
-          "Node\tCT\tTT\tCTT",
-          "Second\t12:00:29 pm\t25\t25",
-          "Third\t12:00:54 pm\t25\t50",
-          "Fourth\t12:01:19 pm\t25\t75",
-          "",
-          "Entered artery 12:01:30 pm (90 seconds) traveling West-bound from Fourth",
-          "Node\tCT\tTT\tCTT",
-          "Third\t12:01:55 pm\t25\t25",
-          "Second\t12:02:20 pm\t25\t50",
-          "First\t12:02:45 pm\t25\t75",
-          "",
-          S,
-          "Average of Before-type runs East-bound from First",
-          "Node\tCT\tTT\tCTT",
-          "Second\tN/A\t25\t25",
-          "Third\tN/A\t25\t50",
-          "Fourth\tN/A\t25\t75",
-          "",
-          S,
-          "Average of Before-type runs West-bound from Fourth",
-          "Node\tCT\tTT\tCTT",
-          "Third\tN/A\t25\t25",
-          "Second\tN/A\t25\t50",
-          "First\tN/A\t25\t75"}});
+    cases.push_back({"there and back: two runs, both averaged, no After so no difference",
+                     {ThereAndBack()},
+                     Columns({0, 1, 2}),
+                     UnitFeet,
+                     {S,
+                      before,
+                      "",
+                      "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
+                      "Node\tCT\tTT\tCTT",
+                      "Second\t12:00:29 pm\t25\t25",
+                      "Third\t12:00:54 pm\t25\t50",
+                      "Fourth\t12:01:19 pm\t25\t75",
+                      "",
+                      "Entered artery 12:01:30 pm (90 seconds) traveling West-bound from Fourth",
+                      "Node\tCT\tTT\tCTT",
+                      "Third\t12:01:55 pm\t25\t25",
+                      "Second\t12:02:20 pm\t25\t50",
+                      "First\t12:02:45 pm\t25\t75",
+                      "",
+                      S,
+                      "Average of Before-type runs East-bound from First",
+                      "Node\tCT\tTT\tCTT",
+                      "Second\tN/A\t25\t25",
+                      "Third\tN/A\t25\t50",
+                      "Fourth\tN/A\t25\t75",
+                      "",
+                      S,
+                      "Average of Before-type runs West-bound from Fourth",
+                      "Node\tCT\tTT\tCTT",
+                      "Third\tN/A\t25\t25",
+                      "Second\tN/A\t25\t50",
+                      "First\tN/A\t25\t75"}});
     {
         // Enters at the third node: listed, not averaged.
         TTripLog third = MakeLog(AlongLegs({{1810, 0}, {3100, 0}}, 40));
@@ -156,12 +156,9 @@ TEST_F(TravelTimeReportTest, LinesOfEachCase)
                          {std::move(third)},
                          Columns({0, 1}),
                          UnitFeet,
-                         {S,
-                          "Neither-type Trip Log \"Drive" + started,
-                          "",
+                         {S, "Neither-type Trip Log \"Drive" + started, "",
                           "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from Third",
-                          "Node\tCT\tTT",
-                          "Fourth\t12:00:29 pm\t25"}});
+                          "Node\tCT\tTT", "Fourth\t12:00:29 pm\t25"}});
     }
     {
         // 40 s standing at 610 ft: stopped from 19.82 s (5 mph) to 60.55 s
@@ -174,47 +171,56 @@ TEST_F(TravelTimeReportTest, LinesOfEachCase)
                          std::move(logs),
                          Columns({1, 12, 14, 26, 27, 28, 29}),
                          UnitFeet,
-                         {S, before, "",
+                         {S,
+                          before,
+                          "",
                           "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
                           "Node\tTT\tStopD\tBS1T\tStops\tCStops\tTBL\tBQL",
                           "Second\t25\t0\t0\t0\t0\t0\t0",
-                          "Third\t25\t0\t0\t0\t0\t0\t0", "", S, before, "",
+                          "Third\t25\t0\t0\t0\t0\t0\t0",
+                          "",
+                          S,
+                          before,
+                          "",
                           "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
                           "Node\tTT\tStopD\tBS1T\tStops\tCStops\tTBL\tBQL",
                           "Second\t65\t41\t41\t1\t1\t610\t390",
-                          "Third\t25\t0\t0\t0\t1\t0\t0", "", S,
+                          "Third\t25\t0\t0\t0\t1\t0\t0",
+                          "",
+                          S,
                           "Average of Before-type runs East-bound from First",
                           "Node\tTT\tStopD\tBS1T\tStops\tCStops\tTBL\tBQL",
                           "Second\t45\t20\t20\t0.5\t0.5\t305\t195",
-                          "Third\t25\t0\t0\t0.0\t0.5\t0\t0", "Fourth"}});
+                          "Third\t25\t0\t0\t0.0\t0.5\t0\t0",
+                          "Fourth"}});
     }
     {
         std::vector<TTripLog> logs;
         logs.push_back(EastDrive(40, 2100, TripNeither));
-        cases.push_back({"miles: four decimals",
-                         std::move(logs),
-                         Columns({3, 4, 5}),
-                         UnitMiles,
-                         {S, "Neither-type Trip Log \"Drive" + started, "",
-                          "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
-                          "Node\tTL\tCTL\tDSL", "Second\t0.1894\t0.1894\t0.0000",
-                          "Third\t0.1894\t0.3788\t0.0000", "", S,
-                          "Average of Neither-type runs East-bound from First",
-                          "Node\tTL\tCTL\tDSL", "Second\t0.1894\t0.1894\t0.0000",
-                          "Third\t0.1894\t0.3788\t0.0000", "Fourth"}});
+        cases.push_back(
+            {"miles: four decimals",
+             std::move(logs),
+             Columns({3, 4, 5}),
+             UnitMiles,
+             {S, "Neither-type Trip Log \"Drive" + started, "",
+              "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
+              "Node\tTL\tCTL\tDSL", "Second\t0.1894\t0.1894\t0.0000",
+              "Third\t0.1894\t0.3788\t0.0000", "", S,
+              "Average of Neither-type runs East-bound from First", "Node\tTL\tCTL\tDSL",
+              "Second\t0.1894\t0.1894\t0.0000", "Third\t0.1894\t0.3788\t0.0000", "Fourth"}});
     }
     {
         std::vector<TTripLog> logs;
         logs.push_back(EastDrive(40, 1100, TripAfter));
-        cases.push_back({"only column 0",
-                         std::move(logs),
-                         Columns({0}),
-                         UnitFeet,
-                         {S, "After-type Trip Log \"Drive" + started, "",
-                          "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First",
-                          "Node\tCT", "Second\t12:00:29 pm", "", S,
-                          "Average of After-type runs East-bound from First", "Node\tCT",
-                          "Second\tN/A", "Third", "Fourth"}});
+        cases.push_back(
+            {"only column 0",
+             std::move(logs),
+             Columns({0}),
+             UnitFeet,
+             {S, "After-type Trip Log \"Drive" + started, "",
+              "Entered artery 12:00:04 pm (5 seconds) traveling East-bound from First", "Node\tCT",
+              "Second\t12:00:29 pm", "", S, "Average of After-type runs East-bound from First",
+              "Node\tCT", "Second\tN/A", "Third", "Fourth"}});
     }
     for (const TReportCase &c : cases)
         EXPECT_EQ(body(c.Logs, c.Options, c.DistanceUnit), c.Lines) << c.Name;
@@ -244,19 +250,20 @@ TEST_F(TravelTimeReportTest, DifferenceOfAfterAndBefore)
     const std::vector<std::string> tail(lines.end() - 7, lines.end());
     // TT 20 - 25, CTT 40 - 50 at Third; AS 34.09 - 27.27 = 6.82; the design
     // speed of the link's start node and Third's volume as After has them.
-    EXPECT_EQ(tail, (std::vector<std::string> {
-                        "",
-                        S,
-                        "Difference between average of Before-type and average of After-type runs "
-                        "East-bound from First",
-                        "Node\tTT\tCTT\tAS\tDS\tCStops\tTV",
-                        "Second\t-5\t-5\t6.8\t30.0\t0.0\t400",
-                        "Third\t-5\t-10\t6.8\t25.0\t0.0\t400",
-                        "Fourth",
-                    }));
+    EXPECT_EQ(tail,
+              (std::vector<std::string> {
+                  "",
+                  S,
+                  "Difference between average of Before-type and average of After-type runs "
+                  "East-bound from First",
+                  "Node\tTT\tCTT\tAS\tDS\tCStops\tTV",
+                  "Second\t-5\t-5\t6.8\t30.0\t0.0\t400",
+                  "Third\t-5\t-10\t6.8\t25.0\t0.0\t400",
+                  "Fourth",
+              }));
     // The After average at Second is of two runs, at Third of one.
-    const auto after = std::find(lines.begin(), lines.end(),
-                                 "Average of After-type runs East-bound from First");
+    const auto after =
+        std::find(lines.begin(), lines.end(), "Average of After-type runs East-bound from First");
     ASSERT_NE(after, lines.end());
     EXPECT_EQ(after[2], "Second\t20\t20\t34.1\t30.0\t0.0\t400");
 }
@@ -291,10 +298,11 @@ TEST_F(TravelTimeReportTest, TitleLegendAndHeader)
 
     TReportSwitches all;
     all.fill(true);
-    EXPECT_EQ(HeaderLine(all),
-              "Node\tCT\tTT\tCTT\tTL\tCTL\tDSL\tDelay\tCD\tRT\tCRT\tMxSD\tCMxSD\tStopD\tCStopD\tBS1T"
-              "\tCBS1T\tAS1T\tCAS1T\tBS2T\tCBS2T\tAS2T\tCAS2T\tAS\tCAS\tDS\tMxS\tStops\tCStops\tTBL"
-              "\tBQL\tTV");
+    EXPECT_EQ(
+        HeaderLine(all),
+        "Node\tCT\tTT\tCTT\tTL\tCTL\tDSL\tDelay\tCD\tRT\tCRT\tMxSD\tCMxSD\tStopD\tCStopD\tBS1T"
+        "\tCBS1T\tAS1T\tCAS1T\tBS2T\tCBS2T\tAS2T\tCAS2T\tAS\tCAS\tDS\tMxS\tStops\tCStops\tTBL"
+        "\tBQL\tTV");
     EXPECT_EQ(ReportText({{P::Title, "a"}, {P::Body, "b\tc"}}), "a\r\nb\tc\r\n");
 }
 
