@@ -5,6 +5,7 @@
 #include "cli/DumpJson.h"
 #include "gps/TravelTimeCsv.h"
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -13,12 +14,21 @@ namespace korva {
 
 namespace {
 
-// A cell's text as the number it shows.
+// A cell's text as the number it shows (whole where it shows no decimals);
+// none for what is no finite number.
 Json CellNumber(const std::string &text)
 {
-    if (text.find('.') == std::string::npos)
-        return std::stoll(text);
-    return std::stod(text);
+    double value = 0;
+    try {
+        value = std::stod(text);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+    if (!std::isfinite(value))
+        return nullptr;
+    if (text.find('.') == std::string::npos && std::fabs(value) < 9e15)
+        return static_cast<long long>(value);
+    return value;
 }
 
 // Node, count where asked, then every column by name unless nothing counted.

@@ -4,6 +4,7 @@
 #include "model/Units.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 
 namespace korva {
@@ -72,9 +73,12 @@ int Decimals(int column, int distanceUnit, bool averageLine)
 
 std::string Fixed(double value, int decimals)
 {
-    char text[64];
+    // Room for the largest double in full.
+    char text[DBL_MAX_10_EXP + 32];
     const std::to_chars_result end =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (end.ec != std::errc())
+        return "0";
     std::string s(text, end.ptr);
     // A value that rounds to zero reads "0", whatever its sign.
     if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)

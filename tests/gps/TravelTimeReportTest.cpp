@@ -314,6 +314,15 @@ TEST_F(TravelTimeReportTest, LogsOffTheArteryAndTimesOfDay)
     EXPECT_EQ(ClockTimeText(46000.0), "12:00:00 am");
     EXPECT_EQ(ClockTimeText(46000.5 + 59.0 / 86400), "12:00:59 pm");
     EXPECT_EQ(ClockTimeText(46000.75), "6:00:00 pm");
+
+    // Whatever a record holds, a cell is its number in full.
+    TRunRecord huge;
+    huge[3] = 1e300;
+    huge[26] = -1e-9;
+    const TReportCells cells = FormatCells("", huge, {}, false);
+    EXPECT_EQ(cells[3].size(), 301u);
+    EXPECT_TRUE(cells[3].starts_with("1000000000000000")) << cells[3];
+    EXPECT_EQ(cells[26], "0"); // not "-0"
 }
 
 } // namespace
