@@ -4,7 +4,9 @@
 #include "DriveDocument.h"
 #include "support/TZone.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 
 namespace korva::test {
