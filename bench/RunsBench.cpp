@@ -3,6 +3,7 @@
 // logs add to painting a 1920 x 1080 diagram window of that artery.
 
 #include "gps/ArteryRuns.h"
+#include "gps/TravelTimeReport.h"
 #include "model/Defaults.h"
 #include "model/Scales.h"
 #include "views/DiagramPaint.h"
@@ -186,6 +187,34 @@ void BM_DrawTwentyHourLogs(benchmark::State &state)
         DrawTripLogs(paint);
 }
 BENCHMARK(BM_DrawTwentyHourLogs)->Unit(benchmark::kMillisecond);
+
+// The report of 19 one-hour logs (about 100 runs over the 49 links) with
+// the logs' crossings known, as the program's runs registry keeps them:
+// the model and its text.
+void BM_ReportHundredRuns(benchmark::State &state)
+{
+    TBench b;
+    Build(b);
+    std::vector<const TTripLog *> logs;
+    for (int i = 0; i < 19; ++i) {
+        b.Network.TripLogs.append(HourLog(i * 37.0));
+        logs.push_back(&b.Network.TripLogs.at(static_cast<std::size_t>(i)));
+    }
+    const TTripLogOptions options;
+    TArteryRuns runs;
+    const TTravelTimeInputs in {b.Network, *b.Artery, runs, logs, options, b.Prefs.Units};
+    std::size_t count = 0, length = 0;
+    for (const TReportLogSection &log : BuildTravelTimeReport(in).Logs)
+        count += log.Runs.size();
+    for (auto _ : state) {
+        const std::string text = ReportText(ReportParagraphs(BuildTravelTimeReport(in)));
+        length = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["runs"] = static_cast<double>(count);
+    state.counters["bytes"] = static_cast<double>(length);
+}
+BENCHMARK(BM_ReportHundredRuns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

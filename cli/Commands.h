@@ -69,5 +69,6 @@ void AddGpsCommand(CLI::App &app, TCliContext &context);
 void AddOptimizeCommand(CLI::App &app, TCliContext &context);
 void AddTripLogCommand(CLI::App &app, TCliContext &context);
 void AddRunsCommand(CLI::App &app, TCliContext &context);
+void AddTtdCommand(CLI::App &app, TCliContext &context);
 
 } // namespace korva

@@ -1,10 +1,9 @@
 // korva runs: where each trip log crosses an artery's intersections and
 // what its runs along the artery measured, link by link.
 
-#include "cli/Commands.h"
+#include "cli/ArteryChoice.h"
 #include "cli/DumpJson.h"
 #include "gps/ArteryRuns.h"
-#include "settings/SettingsEntries.h"
 #include "timing/Bands.h"
 
 #include <cmath>
@@ -194,29 +193,14 @@ int RunRuns(const TRunsOptions &options, TCliContext &context)
     if (!context.open(options.File, network))
         return 1;
     const int count = ArteryCount(network);
-    int only = 0;
-    if (options.Artery != "all") {
-        try {
-            std::size_t used = 0;
-            only = std::stoi(options.Artery, &used);
-            if (used != options.Artery.size())
-                only = 0;
-        } catch (const std::exception &) {
-            only = 0;
-        }
-        if (only < 1 || only > count) {
-            std::cerr << "korva runs: --artery must be all or a number from 1 to " << count << ": "
-                      << options.Artery << '\n';
-            return 1;
-        }
-    }
-    const TTripLogOptions tripOptions = context.DefaultPrefs
-        ? TTripLogOptions {}
-        : TSettingsStore().read(settings::TravelTimeAndDelayOptions);
+    const std::optional<int> only = ChosenArtery(options.Artery, count, "runs");
+    if (!only)
+        return 1;
+    const TTripLogOptions tripOptions = StoredTripLogOptions(context);
     const TPreferences &prefs = context.prefs();
     Json arteries = Json::array();
     for (int n = 1; n <= count; ++n) {
-        if (only != 0 && n != only)
+        if (*only != 0 && n != *only)
             continue;
         TDiagramArterial &artery = *ArteryByNumber(network, n);
         for (int d = 0; d < 2; ++d)

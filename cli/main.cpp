@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     korva::AddOptimizeCommand(app, context);
     korva::AddTripLogCommand(app, context);
     korva::AddRunsCommand(app, context);
+    korva::AddTtdCommand(app, context);
 
     return korva::RunCommandLine(app, context, argc, argv);
 }

@@ -35,13 +35,22 @@ const TArteryRuns::TLogEntry *TArteryRuns::Known(const TTripLog &log, std::uint6
 
 const std::vector<TNodeCrossing> &TArteryRuns::Crossings(const TTripLog &log)
 {
-    TLogEntry &entry = Entry(log, TripReadingsKey(log));
+    const std::uint64_t key = TripReadingsKey(log);
+    TLogEntry &entry = Entry(log, key);
     if (!entry.HasCrossings) {
         entry.Crossings = log.Points.size() < 2 ? std::vector<TNodeCrossing> {}
-                                                : ComputeCrossings(TTripPath(log), m_nodes);
+                                                : ComputeCrossings(Path(log, key), m_nodes);
         entry.HasCrossings = true;
     }
     return entry.Crossings;
+}
+
+const TTripPath &TArteryRuns::Path(const TTripLog &log, std::uint64_t key)
+{
+    TLogEntry &entry = Entry(log, key);
+    if (!entry.Path)
+        entry.Path = std::make_unique<TTripPath>(log);
+    return *entry.Path;
 }
 
 bool TArteryRuns::ClassifyForDiagram(const TTripLog &log)

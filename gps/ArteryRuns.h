@@ -26,6 +26,8 @@ public:
 
     // The log's crossings of the artery, computed when not known.
     const std::vector<TNodeCrossing> &Crossings(const TTripLog &log);
+    // The log's readings in space, kept with its crossings.
+    const TTripPath &Path(const TTripLog &log, std::uint64_t key);
     // Puts the log on the included list (two consecutive crossings at
     // neighbours) or the excluded one; nothing when it is on one. True when
     // the included list thereby gained its first log.
@@ -45,6 +47,7 @@ private:
         std::uint64_t Key = 0;
         bool HasCrossings = false;
         std::vector<TNodeCrossing> Crossings;
+        std::unique_ptr<TTripPath> Path;
         enum { Unknown, In, Out } Class = Unknown;
     };
     TLogEntry &Entry(const TTripLog &log, std::uint64_t key);

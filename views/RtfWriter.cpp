@@ -77,6 +77,9 @@ void AppendWord(std::string &out, const char *word, int value)
     out += std::to_string(value);
 }
 
+// Tab positions are in pixels of 96 to the inch.
+constexpr double TwipsPerPixel = 1440.0 / 96.0;
+
 std::string ParagraphWords(const QTextBlockFormat &f)
 {
     std::string out = "\\pard";
@@ -93,6 +96,8 @@ std::string ParagraphWords(const QTextBlockFormat &f)
         AppendWord(out, "\\ri", ri);
     if (const int fi = static_cast<int>(std::lround(f.textIndent())))
         AppendWord(out, "\\fi", fi);
+    for (const QTextOption::Tab &tab : f.tabPositions())
+        AppendWord(out, "\\tx", static_cast<int>(std::lround(tab.position * TwipsPerPixel)));
     return out;
 }
 

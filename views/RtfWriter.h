@@ -10,7 +10,8 @@ class QTextDocument;
 
 namespace korva {
 
-// Block margins and indents are taken as twips.
+// Block margins and indents are taken as twips, tab positions as pixels
+// of 96 to the inch.
 std::string WriteRtf(const QTextDocument &doc);
 
 } // namespace korva

@@ -1,9 +1,7 @@
 // korva runs, and the trip logs korva render draws.
 
 #include "CliFixture.h"
-#include "files/DiagramStream.h"
-#include "gps/SyntheticDrive.h"
-#include "model/Defaults.h"
+#include "DriveDocument.h"
 
 #include <QImage>
 #include <fstream>
@@ -14,6 +12,7 @@ namespace korva::test {
 namespace {
 
 using json = nlohmann::ordered_json;
+constexpr auto Keys = JsonKeys;
 
 constexpr std::uint32_t Magenta = 0x00FF00FF;
 constexpr double FeetPerSecond = 45.0; // 30.7 mph
@@ -26,24 +25,8 @@ protected:
     // turns and comes back; log 2 crosses the artery at the second.
     void writeDocument(const std::string &name) const
     {
-        TNetwork network;
-        ResetNetwork(network);
-        const TPreferences prefs;
-        TDiagramArterial &artery = NewArtery(network, prefs);
-        artery.ArterialParms.DiagramName = "Main";
-        AddNewIntersections(network, artery, 4, prefs);
-        for (std::size_t i = 0; i < 4; ++i) {
-            IntersectionLink &x = *artery.intersections()[i];
-            x.IntersectName = "Street " + std::to_string(i + 1);
-            if (i > 0)
-                x.Distance = 1000;
-            for (int a = 0; a < 2; ++a)
-                for (LaneGroupRecord &g : x.Approaches[static_cast<std::size_t>(a)].LaneGroups)
-                    g.NumOfLanes = 0;
-            if (i < 3)
-                x.Measurements = {
-                    {"(no label)", LatitudeOf({1000.0 * i, 0}), LongitudeOf({1000.0 * i, 0}), 0.0}};
-        }
+        TNetwork network = DriveNetwork(4, 3);
+        TDiagramArterial &artery = *ArteryByNumber(network, 1);
         LaneGroupRecord &through = artery.intersections()[2]->Approaches[0].LaneGroups[LgThrough];
         through.NumOfLanes = 2;
         through.AverageWidth = 12;
@@ -51,31 +34,14 @@ protected:
         left.NumOfLanes = 1;
         left.AverageWidth = 11;
 
-        auto there = std::make_unique<TTripLog>(
-            MakeLog(AlongLegs({{-200, 0}, {2200, 0}, {2200, 20}, {-200, 20}}, FeetPerSecond)));
-        there->Header.Name = "There and back";
-        there->Header.Type = TripBefore;
-        there->Header.CustomColor = 1;
-        there->Header.Color = Magenta;
-        network.TripLogs.append(std::move(there));
-        auto across = std::make_unique<TTripLog>(
-            MakeLog(AlongLegs({{1000, -500}, {1000, 500}}, FeetPerSecond)));
-        across->Header.Name = "Across";
-        network.TripLogs.append(std::move(across));
-
-        TByteWriter out;
-        WriteDiagramStream(out, network, 13);
-        std::ofstream(path(name), std::ios::binary)
-            .write(reinterpret_cast<const char *>(out.bytes().data()),
-                   static_cast<std::streamsize>(out.bytes().size()));
-    }
-
-    static std::vector<std::string> Keys(const json &object)
-    {
-        std::vector<std::string> keys;
-        for (auto it = object.begin(); it != object.end(); ++it)
-            keys.push_back(it.key());
-        return keys;
+        AddDrive(network, "There and back", TripBefore,
+                 AlongLegs({{-200, 0}, {2200, 0}, {2200, 20}, {-200, 20}}, FeetPerSecond));
+        TTripLog &there = network.TripLogs.at(0);
+        there.Header.CustomColor = 1;
+        there.Header.Color = Magenta;
+        AddDrive(network, "Across", TripNeither,
+                 AlongLegs({{1000, -500}, {1000, 500}}, FeetPerSecond));
+        WriteDriveDocument(network, path(name));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "gps/GPSReceiver.h"
 #include "gps/GPSTime.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TZone.h"
 
 #include <cstdio>
 #include <filesystem>
