@@ -39,7 +39,8 @@ std::vector<TDrawnLog> DrawnLogs(const TDiagramPaint &paint, TTripLogLayerState 
         if (!log.Header.Visible)
             continue;
         const std::uint64_t key = TripReadingsKey(log);
-        runs.ClassifyForDiagram(log, key);
+        if (runs.ClassifyForDiagram(log, key) && state.IncludedGained)
+            state.IncludedGained();
         if (!runs.Excluded(log, key))
             drawn.push_back({n, &log, key});
     }

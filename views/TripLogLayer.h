@@ -10,6 +10,7 @@
 #include "views/KeptLayer.h"
 
 #include <QPolygon>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +32,8 @@ public:
     // The log being recorded, drawn at its own time rather than folded
     // into the diagram's cycles; none while nothing is recorded.
     const TTripLog *RecordingLog = nullptr;
+    // Called when a paint puts the first log on an artery's included list.
+    std::function<void()> IncludedGained;
 
     // Where each reading of the log lies on the artery (none: not located).
     const std::vector<std::optional<TArteryPlace>> &Places(const TDiagramArterial &artery,
