@@ -108,9 +108,8 @@ QMenu *TDiagramPopup::build(TDiagramForm *form)
     popup->addAction(commands.action(TCommand::PopupCrossingArtery));
     popup->addSeparator();
     for (TCommand c : {TCommand::ViewNetworkParameters, TCommand::ViewDiagramParameters,
-                       TCommand::ViewIntersectionParameters}) {
+                       TCommand::ViewIntersectionParameters})
         popup->addAction(commands.action(c));
-    }
     QAction *fold = popup->addAction(Text(items.FoldRuns.Caption));
     fold->setCheckable(true);
     fold->setChecked(TripLogLayerState().Folded(form->artery()));
@@ -285,8 +284,9 @@ void TDiagramPopup::setFoldRuns(bool folded)
     const TDiagramArterial *artery = &form->artery();
     TripLogLayerState().SetFolded(*artery, folded);
     // The window's view goes with it.
-    connect(form, &QObject::destroyed, this,
-            [artery] { TripLogLayerState().SetFolded(*artery, false); }, Qt::UniqueConnection);
+    if (folded)
+        connect(form, &QObject::destroyed, this,
+                [artery] { TripLogLayerState().SetFolded(*artery, false); });
     form->refreshDiagram();
 }
 
