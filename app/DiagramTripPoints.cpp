@@ -42,7 +42,7 @@ TDiagramTripPoints::~TDiagramTripPoints()
 }
 
 std::optional<TDiagramTripPoints::TFound> TDiagramTripPoints::nearestReading(TDiagramForm &form,
-                                                                            QPoint at) const
+                                                                             QPoint at) const
 {
     // The logs placed as the window draws them.
     QImage scratch(1, 1, QImage::Format_RGB32);
@@ -68,8 +68,8 @@ void TDiagramTripPoints::pointRequested(TDiagramForm *form, QPoint at,
     if (!form)
         return;
     const std::optional<TFound> found = nearestReading(*form, at);
-    const Qt::KeyboardModifiers keys = modifiers
-        & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers keys =
+        modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
     if (!found || keys != Qt::AltModifier)
         return;
     const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
@@ -78,8 +78,7 @@ void TDiagramTripPoints::pointRequested(TDiagramForm *form, QPoint at,
         return;
     m_main.tripLogRecorder().DeletePoint(static_cast<int>(found->Reading.Log),
                                          found->Reading.Reading, m_main.prompter(),
-                                         m_main.preferences().Units.SpeedUnit,
-                                         &m_main.undoList());
+                                         m_main.preferences().Units.SpeedUnit, &m_main.undoList());
 }
 
 void FollowRecordingLog(const TTripLogRecorder &recorder)

@@ -187,7 +187,6 @@ void BM_DrawTwentyHourLogs(benchmark::State &state)
 }
 BENCHMARK(BM_DrawTwentyHourLogs)->Unit(benchmark::kMillisecond);
 
-
 // ---- The trip-log layer kept between repaints ----------------------------
 // BM_PaintTwentyHourLogs repaints from the kept layer; these draw it afresh
 // at every repaint (what a change of a log or of the geometry costs), and
@@ -206,7 +205,8 @@ void PaintKeptOrNot(benchmark::State &state, bool keep, bool folded)
         if (!keep)
             layer.Kept(*w.b.Artery).clear();
         QPainter painter(&w.image);
-        benchmark::DoNotOptimize(DrawDiagram(painter, w.window, *w.b.Artery, w.b.Network, w.b.Prefs));
+        benchmark::DoNotOptimize(
+            DrawDiagram(painter, w.window, *w.b.Artery, w.b.Network, w.b.Prefs));
     }
     layer.Prune(TNetwork {});
 }

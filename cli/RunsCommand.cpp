@@ -84,18 +84,17 @@ private:
             const double cycle = EffectiveCycle(m_network, x);
             const double diagramTime = origin + time;
             const std::optional<double> cycleTime = CycleTime(diagramTime, cycle);
-            out.push_back(
-                {{"Intersection", c.Node + 1},
-                 {"Reading", c.Reading + 1},
-                 {"Fraction", Rounded(c.Fraction)},
-                 {"Distance", Rounded(c.Distance)},
-                 {"Time", Rounded(time)},
-                 {"Turnaround", c.Turnaround},
-                 {"CycleTime", cycleTime ? Rounded(*cycleTime) : Json(nullptr)},
-                 {"InBand",
-                  directions[j] < 0
-                      ? Json(nullptr)
-                      : Json(InBandAt(m_artery, c.Node, directions[j], diagramTime))}});
+            out.push_back({{"Intersection", c.Node + 1},
+                           {"Reading", c.Reading + 1},
+                           {"Fraction", Rounded(c.Fraction)},
+                           {"Distance", Rounded(c.Distance)},
+                           {"Time", Rounded(time)},
+                           {"Turnaround", c.Turnaround},
+                           {"CycleTime", cycleTime ? Rounded(*cycleTime) : Json(nullptr)},
+                           {"InBand",
+                            directions[j] < 0
+                                ? Json(nullptr)
+                                : Json(InBandAt(m_artery, c.Node, directions[j], diagramTime))}});
         }
         return out;
     }

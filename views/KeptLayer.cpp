@@ -115,8 +115,8 @@ void TKeptLayer::paint(QPainter &painter, const QRect &area, std::vector<std::ui
 
 bool TKeptLayer::writeInto(QPainter &painter) const
 {
-    if (m_pixels.empty() || painter.hasClipping() || painter.opacity() != 1.0
-        || !painter.device() || painter.device()->devType() != QInternal::Image)
+    if (m_pixels.empty() || painter.hasClipping() || painter.opacity() != 1.0 || !painter.device()
+        || painter.device()->devType() != QInternal::Image)
         return false;
     auto *image = static_cast<QImage *>(painter.device());
     const QImage::Format format = image->format();

@@ -211,10 +211,13 @@ TTripLogLayerState::Places(const TDiagramArterial &artery, const TTripLog &log, 
 void TTripLogLayerState::Prune(const TNetwork &network)
 {
     Runs.Prune(network);
-    const auto gone = [&](const auto &entry) { return ArteryNumber(network, entry.first) == 0; };
+    const auto gone = [&](const auto &entry) {
+        return ArteryNumber(network, entry.first) == 0;
+    };
     std::erase_if(m_located, gone);
-    std::erase_if(m_folded,
-                  [&](const TDiagramArterial *artery) { return ArteryNumber(network, artery) == 0; });
+    std::erase_if(m_folded, [&](const TDiagramArterial *artery) {
+        return ArteryNumber(network, artery) == 0;
+    });
     std::erase_if(m_kept, gone);
 }
 

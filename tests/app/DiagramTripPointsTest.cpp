@@ -84,8 +84,7 @@ TEST_F(DiagramTripPoints, AltAndTheRightButtonOnAReadingDeleteItOnYesAndUndoPuts
 {
     const std::vector<TTripLogPoint> before = log().Points;
     ASSERT_GT(before.size(), 30u);
-    const std::string question =
-        DeletePointText(log(), 10, window->preferences().Units.SpeedUnit);
+    const std::string question = DeletePointText(log(), 10, window->preferences().Units.SpeedUnit);
     rightPress(drawn(10) + QPoint(1, -1), Qt::AltModifier);
     ASSERT_EQ(prompter.Asked.size(), 1u);
     EXPECT_EQ(prompter.Asked[0].Text, question);

@@ -8,9 +8,9 @@
 #include <QImage>
 #include <climits>
 #include <fstream>
-#include <set>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace korva::test {
 namespace {

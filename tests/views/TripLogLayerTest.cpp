@@ -159,7 +159,6 @@ TEST(TripLogLayerTest, NearestReadingAndLocatingAgainAfterAnEdit)
     EXPECT_NE(before[k]->Distance, after[k]->Distance);
 }
 
-
 // The program's layer state as a test leaves it: nothing folded or recorded.
 class SharedLayerState : public ::testing::Test
 {
@@ -183,22 +182,36 @@ struct TLayerChange
 TEST_F(SharedLayerState, TheKeptLayerFollowsReadingsHeadersAndGeometry)
 {
     const std::vector<TLayerChange> changes {
-        {"colour", [](TPaintCase &c, TPaintTarget &) { c.Network.TripLogs.at(0).Header.Color = 0x00FF0000; }},
+        {"colour",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Network.TripLogs.at(0).Header.Color = 0x00FF0000;
+         }},
         {"readings",
          [](TPaintCase &c, TPaintTarget &) {
              auto &points = c.Network.TripLogs.at(0).Points;
              points.erase(points.begin(), points.begin() + 20);
          }},
-        {"time shift", [](TPaintCase &c, TPaintTarget &) { c.Network.TripLogs.at(0).Header.TimeShift = 20; }},
-        {"hidden", [](TPaintCase &c, TPaintTarget &) { c.Network.TripLogs.at(0).Header.Visible = 0; }},
-        {"geometry", [](TPaintCase &, TPaintTarget &target) { target.PpiY = 120; }},
+        {"time shift",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Network.TripLogs.at(0).Header.TimeShift = 20;
+         }},
+        {"hidden",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Network.TripLogs.at(0).Header.Visible = 0;
+         }},
+        {"geometry",
+         [](TPaintCase &, TPaintTarget &target) {
+             target.PpiY = 120;
+         }},
         {"node moved",
          [](TPaintCase &c, TPaintTarget &) {
              c.at(1).Measurements[0].Latitude = LatitudeOf({600, 400});
              c.at(2).Measurements[0].Latitude = LatitudeOf({1200, 800});
          }},
         {"folded",
-         [](TPaintCase &c, TPaintTarget &) { TripLogLayerState().SetFolded(*c.Artery, true); }},
+         [](TPaintCase &c, TPaintTarget &) {
+             TripLogLayerState().SetFolded(*c.Artery, true);
+         }},
     };
     for (const TLayerChange &change : changes) {
         SCOPED_TRACE(change.What);
