@@ -9,6 +9,7 @@
 #include "model/ArteryFlip.h"
 #include "model/LinkRings.h"
 #include "views/DiagramStyle.h"
+#include "views/TripLogLayer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -106,9 +107,15 @@ QMenu *TDiagramPopup::build(TDiagramForm *form)
                [this](const TPopupChoice &c) { setPhase(false, 1, c.Sequences); });
     popup->addAction(commands.action(TCommand::PopupCrossingArtery));
     popup->addSeparator();
-    for (TCommand c :
-         {TCommand::ViewNetworkParameters, TCommand::ViewDiagramParameters,
-          TCommand::ViewIntersectionParameters, TCommand::ViewTTandDReport, TCommand::ViewPlots})
+    for (TCommand c : {TCommand::ViewNetworkParameters, TCommand::ViewDiagramParameters,
+                       TCommand::ViewIntersectionParameters})
+        popup->addAction(commands.action(c));
+    QAction *fold = popup->addAction(Text(items.FoldRuns.Caption));
+    fold->setCheckable(true);
+    fold->setChecked(TripLogLayerState().Folded(form->artery()));
+    fold->setEnabled(items.FoldRuns.Enabled);
+    connect(fold, &QAction::triggered, this, &TDiagramPopup::setFoldRuns);
+    for (TCommand c : {TCommand::ViewTTandDReport, TCommand::ViewPlots})
         popup->addAction(commands.action(c));
     return popup;
 }
@@ -266,6 +273,21 @@ void TDiagramPopup::flipOrientation()
     FlipOrientation(m_main.document(), form->artery(), &m_main.undoList());
     m_main.document().Modified = true;
     changed(true);
+}
+
+// A view of the window alone: not a change of the document.
+void TDiagramPopup::setFoldRuns(bool folded)
+{
+    TDiagramForm *form = target();
+    if (!form)
+        return;
+    const TDiagramArterial *artery = &form->artery();
+    TripLogLayerState().SetFolded(*artery, folded);
+    // The window's view goes with it.
+    if (folded)
+        connect(form, &QObject::destroyed, this,
+                [artery] { TripLogLayerState().SetFolded(*artery, false); });
+    form->refreshDiagram();
 }
 
 // Every window of an artery sharing the intersection comes up; the crossing

@@ -60,6 +60,7 @@ private:
     void setPhase(bool step, int pair, const TPhasePair &sequences = {});
     void flipOrientation();
     void showCrossingArteries();
+    void setFoldRuns(bool folded);
 
     TKORVAMainMDI &m_main;
     QPointer<QMenu> m_menu;

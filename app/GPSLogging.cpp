@@ -1,6 +1,7 @@
 #include "GPSLogging.h"
 
 #include "CommandActions.h"
+#include "DiagramTripPoints.h"
 #include "DiagramWindows.h"
 #include "FileCommands.h"
 #include "FilePaths.h"
@@ -89,6 +90,7 @@ void TGPSLogging::RefreshLoggingCommand()
     const bool tracking = receiver && receiver->Status() == TGPSStatus::GSTracking;
     const QString caption = m_recorder.Recording() ? QStringLiteral("Stop &Logging Trips")
                                                    : QStringLiteral("Start &Logging Trips");
+    FollowRecordingLog(m_recorder);
     QAction *action = m_main.commands().action(TCommand::StartLoggingAction);
     action->setText(caption);
     action->setEnabled(tracking);

@@ -5,6 +5,7 @@
 #include "ClipboardCommands.h"
 #include "Diagram.h"
 #include "DiagramPopup.h"
+#include "DiagramTripPoints.h"
 #include "DiagramWindows.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
@@ -113,6 +114,7 @@ void TKORVAMainMDI::buildCommands()
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
     new TTripLogImportCommand(*this);
+    new TDiagramTripPoints(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
     m_gpsCommands = new TGPSCommands(*this);

@@ -141,6 +141,8 @@ TPopupItems PreparePopup(const TNetwork &network, const TDiagramArterial &artery
     items.PhaseSequence = PhaseMenu("&Phase Sequence", x, 0, flags.enabled(C::PopupPhaseSequence));
     items.SideStreetPhase =
         PhaseMenu("Si&de-Street Phase ", x, 1, flags.enabled(C::PopupSideStreetPhase));
+    items.FoldRuns.Caption = "Fold Runs on &Cycle";
+    items.FoldRuns.Enabled = artery.DiagramParms.DiagramType != DtTimeLocation;
     return items;
 }
 

@@ -43,6 +43,9 @@ struct TPopupItems
     TPopupSubmenu OffsetReference;
     TPopupSubmenu PhaseSequence; // arterial approaches 0 and 1
     TPopupSubmenu SideStreetPhase; // approaches 2 and 3
+    // The check item showing the window's runs folded on the cycle (its
+    // check is the window's).
+    TPopupChoice FoldRuns;
 };
 
 // The popup of an artery's window. flags are the command flags of the

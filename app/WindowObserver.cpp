@@ -7,6 +7,7 @@
 #include "OutLnDlg.h"
 #include "OutLnDlgCommands.h"
 #include "model/Text1252.h"
+#include "views/TripLogLayer.h"
 
 namespace korva {
 
@@ -57,9 +58,14 @@ void TWindowObserver::UndoCommandChanged(const std::string &caption, bool enable
     m_main.editCommands().showUndo(QString::fromStdString(caption), enabled);
 }
 
-// The trip lists follow the document's logs.
-void TWindowObserver::NotifyTripLogChanged(int, bool)
+// The trip lists follow the document's logs; the diagrams draw them again,
+// and with forget work out afresh whether the log runs along their arteries.
+void TWindowObserver::NotifyTripLogChanged(int index, bool forget)
 {
+    if (forget)
+        TripLogLayerState().Runs.Forget(m_main.document().TripLogs.item(index));
+    for (TDiagramForm *form : m_main.diagramWindows().forms())
+        form->Repaint();
     emit m_main.tripLogsChanged();
 }
 

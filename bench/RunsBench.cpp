@@ -216,6 +216,48 @@ void BM_ReportHundredRuns(benchmark::State &state)
 }
 BENCHMARK(BM_ReportHundredRuns)->Unit(benchmark::kMillisecond);
 
+// ---- The trip-log layer kept between repaints ----------------------------
+// BM_PaintTwentyHourLogs repaints from the kept layer; these draw it afresh
+// at every repaint (what a change of a log or of the geometry costs), and
+// repaint with the logs folded on the cycle.
+
+void PaintKeptOrNot(benchmark::State &state, bool keep, bool folded)
+{
+    TLogsWindow w(20);
+    TTripLogLayerState &layer = TripLogLayerState();
+    layer.SetFolded(*w.b.Artery, folded);
+    {
+        QPainter painter(&w.image);
+        DrawDiagram(painter, w.window, *w.b.Artery, w.b.Network, w.b.Prefs);
+    }
+    for (auto _ : state) {
+        if (!keep)
+            layer.Kept(*w.b.Artery).clear();
+        QPainter painter(&w.image);
+        benchmark::DoNotOptimize(
+            DrawDiagram(painter, w.window, *w.b.Artery, w.b.Network, w.b.Prefs));
+    }
+    layer.Prune(TNetwork {});
+}
+
+void BM_PaintTwentyHourLogsDrawnAfresh(benchmark::State &state)
+{
+    PaintKeptOrNot(state, false, false);
+}
+BENCHMARK(BM_PaintTwentyHourLogsDrawnAfresh)->Unit(benchmark::kMillisecond);
+
+void BM_PaintTwentyHourLogsFolded(benchmark::State &state)
+{
+    PaintKeptOrNot(state, true, true);
+}
+BENCHMARK(BM_PaintTwentyHourLogsFolded)->Unit(benchmark::kMillisecond);
+
+void BM_PaintTwentyHourLogsFoldedAfresh(benchmark::State &state)
+{
+    PaintKeptOrNot(state, false, true);
+}
+BENCHMARK(BM_PaintTwentyHourLogsFoldedAfresh)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

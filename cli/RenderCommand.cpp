@@ -5,6 +5,7 @@
 #include "files/DiagramFile.h"
 #include "views/DiagramExport.h"
 #include "views/FlowBrushes.h"
+#include "views/TripLogLayer.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ struct TRenderOptions
     std::string Geometry;
     std::string Type; // empty: the artery's own diagram type
     std::string FlowFills; // empty: the preferences'
+    bool FoldRuns = false;
 };
 
 const std::map<std::string, DiagramTypeIndex> DiagramTypeNames {{"time-space", DtTimeSpace},
@@ -162,6 +164,7 @@ private:
         if (!m_options.FlowFills.empty())
             prefs.Layout.SolidFlowFills =
                 m_options.FlowFills == "patterns" ? FlowFillsPatterns : FlowFillsSolid;
+        TripLogLayerState().SetFolded(artery, m_options.FoldRuns);
         const TDiagramExportResult result =
             ExportDiagram(QString::fromStdString(staged.stage(out).string()), format, options,
                           artery, network, prefs);
@@ -219,6 +222,9 @@ void AddRenderCommand(CLI::App &app, TCliContext &context)
                      "Fill the flows of a platoon-progression diagram with solid colours or dot "
                      "patterns instead of as the preferences say: solid or patterns")
         ->check(CLI::IsMember({"solid", "patterns"}));
+    command->add_flag("--fold-runs", options->FoldRuns,
+                      "Draw each trip log's crossings of the intersections as ticks at their "
+                      "time within each intersection's cycle, in every cycle shown");
     command->add_option("--geometry", options->Geometry,
                         "Also write the geometry of the paint as JSON to this file");
     command->callback(

@@ -4,6 +4,7 @@
 #include "cli/ArteryChoice.h"
 #include "cli/DumpJson.h"
 #include "gps/ArteryRuns.h"
+#include "gps/CrossingCycles.h"
 #include "timing/Bands.h"
 
 #include <cmath>
@@ -25,50 +26,6 @@ Json Rounded(double value)
 double Seconds(double days)
 {
     return days * SecondsPerDay;
-}
-
-double Modulo(double value, double period)
-{
-    const double m = std::fmod(value, period);
-    return m < 0 ? m + period : m;
-}
-
-bool InBand(const TBandSetArray &bands, double time, double shift)
-{
-    for (const TBand &band : bands)
-        if (band.Period > 0 && Modulo(time - band.Start - shift, band.Period) < band.Width)
-            return true;
-    return false;
-}
-
-// Whether a crossing made at a diagram time lies within a green band of its
-// direction at the node: one leaving it, or one arriving from the node
-// before it.
-bool InBandAt(const TDiagramArterial &artery, int node, int d, double time)
-{
-    const IntersectionLink &x = *artery.intersections()[static_cast<std::size_t>(node)];
-    if (InBand(x.BandSets[OrdinaryBand][static_cast<std::size_t>(d)].Bands, time, 0))
-        return true;
-    const int before = d == 0 ? node - 1 : node + 1;
-    if (before < 0 || before >= IntersectionCount(artery))
-        return false;
-    const BandSetParmRecord &set = artery.intersections()[static_cast<std::size_t>(before)]
-                                       ->BandSets[OrdinaryBand][static_cast<std::size_t>(d)];
-    return InBand(set.Bands, time, set.TravelTime);
-}
-
-// The direction of travel through each crossing: of the link it ends, else
-// of the one it starts; -1 on no link.
-std::vector<int> CrossingDirections(const std::vector<TArteryRun> &runs, std::size_t count)
-{
-    std::vector<int> directions(count, -1);
-    for (const TArteryRun &run : runs)
-        for (std::size_t first : run.Links) {
-            directions[first + 1] = run.Direction;
-            if (directions[first] < 0)
-                directions[first] = run.Direction;
-        }
-    return directions;
 }
 
 class TRunsReport
@@ -117,8 +74,7 @@ private:
     Json crossingsJson(const TTripPath &path, const std::vector<TNodeCrossing> &crossings,
                        const std::vector<int> &directions) const
     {
-        const TTripLogHeader &h = path.Log.Header;
-        const double origin = (h.StartTime - h.SyncTime) * SecondsPerDay + h.TimeShift;
+        const double origin = LogDiagramOrigin(path.Log.Header);
         Json out = Json::array();
         for (std::size_t j = 0; j < crossings.size(); ++j) {
             const TNodeCrossing &c = crossings[j];
@@ -126,18 +82,18 @@ private:
             const IntersectionLink &x = *m_artery.intersections()[static_cast<std::size_t>(c.Node)];
             const double cycle = EffectiveCycle(m_network, x);
             const double diagramTime = origin + time;
-            out.push_back(
-                {{"Intersection", c.Node + 1},
-                 {"Reading", c.Reading + 1},
-                 {"Fraction", Rounded(c.Fraction)},
-                 {"Distance", Rounded(c.Distance)},
-                 {"Time", Rounded(time)},
-                 {"Turnaround", c.Turnaround},
-                 {"CycleTime", cycle > 0 ? Rounded(Modulo(diagramTime, cycle)) : Json(nullptr)},
-                 {"InBand",
-                  directions[j] < 0
-                      ? Json(nullptr)
-                      : Json(InBandAt(m_artery, c.Node, directions[j], diagramTime))}});
+            const std::optional<double> cycleTime = CycleTime(diagramTime, cycle);
+            out.push_back({{"Intersection", c.Node + 1},
+                           {"Reading", c.Reading + 1},
+                           {"Fraction", Rounded(c.Fraction)},
+                           {"Distance", Rounded(c.Distance)},
+                           {"Time", Rounded(time)},
+                           {"Turnaround", c.Turnaround},
+                           {"CycleTime", cycleTime ? Rounded(*cycleTime) : Json(nullptr)},
+                           {"InBand",
+                            directions[j] < 0
+                                ? Json(nullptr)
+                                : Json(InBandAt(m_artery, c.Node, directions[j], diagramTime))}});
         }
         return out;
     }

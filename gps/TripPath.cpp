@@ -118,13 +118,20 @@ std::uint64_t TripReadingsKey(const TTripLog &log, std::size_t count)
     std::uint64_t hash =
         HashMix(HashMix(HashMix(count, HashWord(h.BaseLatitude)), HashWord(h.BaseLongitude)),
                 HashWord(h.BaseAltitude));
+    // Three independent lanes, one per pair of fields, mixed at the end:
+    // asked at every paint, the key of an hour's readings must cost little.
+    std::uint64_t lanes[3] = {hash, ~hash, hash ^ 0x9e3779b97f4a7c15ull};
+    const auto step = [](std::uint64_t lane, std::uint64_t word) {
+        lane ^= word;
+        return ((lane << 29) | (lane >> 35)) * 0xff51afd7ed558ccdull;
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const TTripLogPoint &p = log.Points[i];
-        hash =
-            HashMix(HashMix(HashMix(hash, Bits(p.Time, p.Longitude)), Bits(p.Latitude, p.Altitude)),
-                    Bits(p.Speed, p.Heading));
+        lanes[0] = step(lanes[0], Bits(p.Time, p.Longitude));
+        lanes[1] = step(lanes[1], Bits(p.Latitude, p.Altitude));
+        lanes[2] = step(lanes[2], Bits(p.Speed, p.Heading));
     }
-    return hash;
+    return HashMix(HashMix(HashMix(hash, lanes[0]), lanes[1]), lanes[2]);
 }
 
 } // namespace korva

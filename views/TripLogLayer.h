@@ -3,14 +3,17 @@
 // The trip logs on a diagram: every visible log that runs along the artery
 // (or is not yet known not to), its readings placed on the artery and at
 // their diagram time, wrapped into the period the plot shows, as a line in
-// the log's colour.
+// the log's colour; or, folded on the cycle, its crossings as ticks.
 
 #include "gps/ArteryLocation.h"
 #include "gps/ArteryRuns.h"
+#include "views/KeptLayer.h"
 
 #include <QPolygon>
+#include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korva {
@@ -19,7 +22,9 @@ class TDiagramPaint;
 
 // What the layer keeps between paints: the runs of every artery and where
 // each log's readings lie on it, located again only when the artery or the
-// readings change (a log being recorded: only its new readings).
+// readings change (a log being recorded: only its new readings); and, per
+// artery, the layer as last drawn on a raster surface, drawn again only
+// when the geometry, the logs' readings or headers or the colours change.
 class TTripLogLayerState
 {
 public:
@@ -27,6 +32,8 @@ public:
     // The log being recorded, drawn at its own time rather than folded
     // into the diagram's cycles; none while nothing is recorded.
     const TTripLog *RecordingLog = nullptr;
+    // Called when a paint puts the first log on an artery's included list.
+    std::function<void()> IncludedGained;
 
     // Where each reading of the log lies on the artery (none: not located).
     const std::vector<std::optional<TArteryPlace>> &Places(const TDiagramArterial &artery,
@@ -37,6 +44,13 @@ public:
     // Drops what is kept of arteries no longer in the network.
     void Prune(const TNetwork &network);
 
+    // Whether the artery's logs are shown folded on the cycle.
+    bool Folded(const TDiagramArterial &artery) const { return m_folded.count(&artery) != 0; }
+    void SetFolded(const TDiagramArterial &artery, bool folded);
+
+    // The artery's layer as last drawn.
+    TKeptLayer &Kept(const TDiagramArterial &artery) { return m_kept[&artery]; }
+
 private:
     struct TLocated
     {
@@ -46,6 +60,8 @@ private:
     };
     std::unordered_map<const TDiagramArterial *, std::unordered_map<const TTripLog *, TLocated>>
         m_located;
+    std::unordered_set<const TDiagramArterial *> m_folded;
+    std::unordered_map<const TDiagramArterial *, TKeptLayer> m_kept;
 };
 
 // The state the program's diagrams share.
@@ -72,7 +88,8 @@ struct TNearestReading
 std::optional<TNearestReading> NearestTripReading(const std::vector<TTripLogTrace> &traces,
                                                   const QPoint &point);
 
-// The layer itself; nothing on time-location diagrams.
+// The layer itself; nothing on time-location diagrams. The log being
+// recorded is drawn as a line, unfolded, over the others.
 void DrawTripLogs(TDiagramPaint &paint, TTripLogLayerState &state = TripLogLayerState());
 
 } // namespace korva

@@ -4,9 +4,11 @@
 #include "DriveDocument.h"
 
 #include <QImage>
+#include <climits>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace korva::test {
 namespace {
@@ -16,6 +18,18 @@ constexpr auto Keys = JsonKeys;
 
 constexpr std::uint32_t Magenta = 0x00FF00FF;
 constexpr double FeetPerSecond = 45.0; // 30.7 mph
+
+// The pixels of the logs' colour in a picture.
+std::vector<QPoint> MagentaPixels(const std::filesystem::path &file)
+{
+    const QImage image(QString::fromStdString(file.string()));
+    std::vector<QPoint> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xFF000000u) == 0xFFFF00FFu)
+                pixels.emplace_back(x, y);
+    return pixels;
+}
 
 class RunsCliTest : public TKorvaCliFixture
 {
@@ -142,13 +156,42 @@ TEST_F(RunsCliTest, RenderDrawsTheLogsOnTheDiagram)
     const TRun run = korva({"--default-prefs", "render", path("drive.Dgm").string(), "--out",
                             path("drive.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const QImage image(QString::fromStdString(path("drive.png").string()));
-    ASSERT_FALSE(image.isNull());
-    int magenta = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            magenta += (image.pixel(x, y) | 0xFF000000u) == 0xFFFF00FFu;
-    EXPECT_GT(magenta, 100);
+    EXPECT_GT(MagentaPixels(path("drive.png")).size(), 100u);
+}
+
+TEST_F(RunsCliTest, RenderFoldsTheRunsIntoTicksAtTheIntersections)
+{
+    writeDocument("drive.Dgm");
+    const TRun run =
+        korva({"--default-prefs", "render", path("drive.Dgm").string(), "--out",
+               path("folded.png").string(), "--fold-runs", "--geometry", path("g.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json g = json::parse(std::ifstream(path("g.json")));
+    const int reach = 2 * (g["barGap"].get<int>() + g["barWidth"].get<int>());
+    const std::vector<int> lines = g["intersectionX"].get<std::vector<int>>();
+    const std::vector<QPoint> ticks = MagentaPixels(path("folded.png"));
+    // Crossings of the positioned intersections the plot shows, there and back.
+    std::set<int> shown;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (lines[i] < g["plot"]["right"].get<int>())
+            shown.insert(lines[i]);
+    ASSERT_GE(shown.size(), 2u);
+    std::set<int> columns;
+    for (const QPoint &p : ticks) {
+        int nearest = INT_MAX;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (std::abs(p.x() - lines[i]) < std::abs(p.x() - nearest))
+                nearest = lines[i];
+        EXPECT_LE(std::abs(p.x() - nearest), reach) << p.x() << "," << p.y();
+        columns.insert(nearest);
+    }
+    EXPECT_EQ(columns, shown);
+    // A tick in every cycle shown: rows at the first line, one per crossing and cycle.
+    std::set<int> rows;
+    for (const QPoint &p : ticks)
+        if (p.x() == lines[0] + reach - 1)
+            rows.insert(p.y());
+    EXPECT_GE(rows.size(), 2u);
 }
 
 } // namespace

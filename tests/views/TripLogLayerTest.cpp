@@ -3,10 +3,14 @@
 #include "PaintFixture.h"
 #include "gps/SyntheticDrive.h"
 #include "views/DiagramPaint.h"
+#include "views/DiagramPainter.h"
+#include "views/FoldedRuns.h"
 
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace korva::test {
 namespace {
@@ -153,6 +157,134 @@ TEST(TripLogLayerTest, NearestReadingAndLocatingAgainAfterAnEdit)
     const std::size_t k = static_cast<std::size_t>(traces[0].Readings[0][10]);
     ASSERT_TRUE(before[k] && after[k]);
     EXPECT_NE(before[k]->Distance, after[k]->Distance);
+}
+
+// The program's layer state as a test leaves it: nothing folded or recorded.
+class SharedLayerState : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        TTripLogLayerState &state = TripLogLayerState();
+        state.RecordingLog = nullptr;
+        state.Prune(TNetwork {});
+    }
+};
+
+struct TLayerChange
+{
+    const char *What;
+    std::function<void(TPaintCase &, TPaintTarget &)> Change;
+};
+
+// A repaint after each change shows what a paint with nothing kept shows,
+// and that differs from the paint before it.
+TEST_F(SharedLayerState, TheKeptLayerFollowsReadingsHeadersAndGeometry)
+{
+    const std::vector<TLayerChange> changes {
+        {"colour",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Network.TripLogs.at(0).Header.Color = 0x00FF0000;
+         }},
+        {"readings",
+         [](TPaintCase &c, TPaintTarget &) {
+             auto &points = c.Network.TripLogs.at(0).Points;
+             points.erase(points.begin(), points.begin() + 20);
+         }},
+        {"time shift",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Network.TripLogs.at(0).Header.TimeShift = 20;
+         }},
+        {"hidden",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Network.TripLogs.at(0).Header.Visible = 0;
+         }},
+        {"geometry",
+         [](TPaintCase &, TPaintTarget &target) {
+             target.PpiY = 120;
+         }},
+        {"node moved",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.at(1).Measurements[0].Latitude = LatitudeOf({600, 400});
+             c.at(2).Measurements[0].Latitude = LatitudeOf({1200, 800});
+         }},
+        {"folded",
+         [](TPaintCase &c, TPaintTarget &) {
+             TripLogLayerState().SetFolded(*c.Artery, true);
+         }},
+    };
+    for (const TLayerChange &change : changes) {
+        SCOPED_TRACE(change.What);
+        auto c = DriveCase(0);
+        TPaintTarget target;
+        const QImage before = PaintCase(*c, target);
+        change.Change(*c, target);
+        const QImage kept = PaintCase(*c, target);
+        TripLogLayerState().Kept(*c->Artery).clear();
+        const QImage fresh = PaintCase(*c, target);
+        EXPECT_NE(before, fresh);
+        EXPECT_EQ(kept, fresh);
+        TripLogLayerState().Prune(TNetwork {});
+    }
+}
+
+TEST_F(SharedLayerState, TheLogBeingRecordedIsDrawnAtItsOwnTime)
+{
+    // The signals' clock 100 s ahead: folded into the 80 s cycle the log
+    // starts at -20 s, at its own time at -100 s.
+    auto c = DriveCase(100);
+    TDiagramGeometry g;
+    const int x1 = [&] {
+        PaintCase(*c, TPaintTarget {}, &g);
+        return g.IntersectionX[1] + 2;
+    }();
+    const double period = WrapPeriod(g.SecondsShown, 80.0);
+    const double atNode = 800 / DriveFeetPerSecond + 0.001 * period;
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording);
+        TripLogLayerState().RecordingLog = recording ? &c->Network.TripLogs.at(0) : nullptr;
+        const auto columns = LogPixels(PaintCase(*c, TPaintTarget {}));
+        ASSERT_TRUE(columns.count(x1));
+        const double tau = (recording ? period - 100 : period - 20) + atNode;
+        EXPECT_NEAR(MeanRow(columns.at(x1)), PlotBottom(g) - tau * g.PixelsPerSecond, 2.0);
+    }
+}
+
+TEST_F(SharedLayerState, FoldedRunsAreTicksInEveryCycleAtEachIntersection)
+{
+    auto c = DriveCase(0);
+    c->at(1).AdjustedCycle = AcHalf; // 40 s
+    TripLogLayerState().SetFolded(*c->Artery, true);
+    TDiagramGeometry g;
+    const auto columns = LogPixels(PaintCase(*c, TPaintTarget {}, &g));
+    // Ticks reach beyond the bars, 2 x (gap + bar) either side of the line.
+    const int reach = 2 * (g.BarGap + g.BarWidth);
+    const int past = g.BarGap + g.BarWidth + 1;
+    const double crossing[] = {200 / DriveFeetPerSecond, 800 / DriveFeetPerSecond,
+                               1400 / DriveFeetPerSecond};
+    const double cycle[] = {80, 40, 80};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        std::set<int> expected;
+        for (double t = std::fmod(crossing[i], cycle[i]); t < g.SecondsShown; t += cycle[i])
+            expected.insert(PlotBottom(g) - RoundToInt(t * g.PixelsPerSecond));
+        ASSERT_GE(expected.size(), 3u);
+        for (const int x : {g.IntersectionX[i] - past, g.IntersectionX[i] + past}) {
+            ASSERT_TRUE(columns.count(x));
+            const std::set<int> rows(columns.at(x).begin(), columns.at(x).end());
+            ASSERT_EQ(rows.size(), expected.size());
+            auto e = expected.begin();
+            for (const int y : rows)
+                EXPECT_NEAR(y, *e++, 1);
+        }
+    }
+    // No line between the intersections, nothing beyond the ticks.
+    for (const auto &[x, rows] : columns) {
+        int nearest = INT_MAX;
+        for (int line : g.IntersectionX)
+            nearest = std::min(nearest, std::abs(x - line));
+        EXPECT_LE(nearest, reach) << x;
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+// A layer of a raster paint drawn once into a transparent image and then
+// copied onto each paint for as long as what it was drawn from holds: the
+// drawer lists that as words, and any change of them draws it again.
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace korva {
+
+class TKeptLayer
+{
+public:
+    // Whether a layer could be kept for this painter: a raster surface
+    // painted without scaling.
+    static bool Keepable(const QPainter &painter);
+    // The part of the area the painter's surface holds.
+    static QRect Visible(const QPainter &painter, const QRect &area);
+
+    // Paints the layer over area: from the image when key is the one it was
+    // drawn for, else drawn afresh by draw (in the painter's coordinates).
+    void paint(QPainter &painter, const QRect &area, std::vector<std::uint64_t> key,
+               const std::function<void(QPainter &)> &draw);
+    // Forgets the image.
+    void clear();
+
+private:
+    // Writes the kept pixels straight into an image the painter paints
+    // on, when it can; false leaves them to be copied through the painter.
+    bool writeInto(QPainter &painter) const;
+
+    struct TPixel
+    {
+        QPoint At; // in the painter's coordinates
+        QRgb Color;
+    };
+
+    std::vector<std::uint64_t> m_key;
+    QRect m_area;
+    QImage m_image;
+    // The parts of the image holding any drawn pixel, as rows of tiles.
+    std::vector<QRect> m_drawn;
+    // The drawn pixels, all opaque (else none).
+    std::vector<TPixel> m_pixels;
+};
+
+// The bits of a double, as a word of a kept layer's key.
+std::uint64_t KeyWord(double value);
+
+} // namespace korva
