@@ -21,6 +21,8 @@ class TTcpGPSPort : public TGPSPort
 public:
     explicit TTcpGPSPort(std::string host = "localhost", std::uint16_t port = 2947,
                          int connectTimeoutMs = 3000);
+    // Closes quietly, while the handlers can still be reached.
+    ~TTcpGPSPort() override { close(); }
 
     // Starts connecting; the reason is empty unless the address is unusable.
     std::string open(const TSerialSettings &settings) override;

@@ -89,14 +89,26 @@ TEST_F(GpsdTest, OtherLinesAreHarmless)
     EXPECT_EQ(Receiver.RawDataLines()[5].size(), 4096u);
 }
 
+// gpsd's reports of every capture of the corpus.
 TEST(GpsdCaptureTest, PiecesDoNotMatter)
 {
     KORVA_REQUIRE_CORPUS();
-    const std::string bytes = Capture("gpsd/haicom-305N.log.chk");
-    const std::string whole = PieceTrace<TGpsdReceiver>(bytes, bytes.size());
-    EXPECT_NE(whole.find("OnGeodeticPosition Tracking 1"), std::string::npos);
-    for (std::size_t piece : {1u, 2u, 3u, 7u})
-        EXPECT_EQ(PieceTrace<TGpsdReceiver>(bytes, piece), whole) << piece;
+    int reports = 0;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(std::filesystem::path(KORVA_CORPUS_DIR) / "gpsd")) {
+        if (entry.path().extension() != ".chk")
+            continue;
+        ++reports;
+        const std::string name = "gpsd/" + entry.path().filename().string();
+        const std::string bytes = Capture(name);
+        const std::string whole = PieceTrace<TGpsdReceiver>(bytes, bytes.size());
+        EXPECT_NE(whole.find("OnGeodeticPosition"), std::string::npos) << name;
+        if (name == "gpsd/haicom-305N.log.chk")
+            EXPECT_NE(whole.find("OnGeodeticPosition Tracking 1"), std::string::npos);
+        for (std::size_t piece : {1u, 2u, 3u, 7u})
+            EXPECT_EQ(PieceTrace<TGpsdReceiver>(bytes, piece), whole) << name << ' ' << piece;
+    }
+    EXPECT_EQ(reports, 18);
 }
 
 } // namespace
