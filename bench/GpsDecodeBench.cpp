@@ -62,7 +62,8 @@ std::filesystem::path RepeatedFile(const char *capture)
     const auto path = std::filesystem::temp_directory_path()
         / ("korva-gps-bench-" + std::to_string(::getpid()) + ".nmea");
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -6,11 +6,10 @@
 // over a second; filter it out with --gtest_filter=-DebianGpsd* or ctest -E
 // DebianGpsd.
 
-#include "gps/TcpGPSPort.h"
-
 #include "GPSTestSupport.h"
 #include "QtEventLoop.h"
 #include "gps/GpsdReceiver.h"
+#include "gps/TcpGPSPort.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,16 +28,24 @@ namespace {
 constexpr double Degrees = 180.0 / std::numbers::pi;
 
 // The fix of second n of the drive: moving north-east, 2 m/s.
-double LatitudeAt(int n) { return 52.0 + 0.0001 * n; }
-double LongitudeAt(int n) { return 5.0 + 0.0002 * n; }
+double LatitudeAt(int n)
+{
+    return 52.0 + 0.0001 * n;
+}
+double LongitudeAt(int n)
+{
+    return 5.0 + 0.0002 * n;
+}
 
 std::string Sentences(int n)
 {
     char time[16], lat[32], lon[32];
     std::snprintf(time, sizeof time, "0700%02d.00", n);
     const double la = LatitudeAt(n), lo = LongitudeAt(n);
-    std::snprintf(lat, sizeof lat, "%02d%09.6f,N", static_cast<int>(la), (la - std::floor(la)) * 60);
-    std::snprintf(lon, sizeof lon, "%03d%09.6f,E", static_cast<int>(lo), (lo - std::floor(lo)) * 60);
+    std::snprintf(lat, sizeof lat, "%02d%09.6f,N", static_cast<int>(la),
+                  (la - std::floor(la)) * 60);
+    std::snprintf(lon, sizeof lon, "%03d%09.6f,E", static_cast<int>(lo),
+                  (lo - std::floor(lo)) * 60);
     return NMEA(std::string("GPRMC,") + time + ",A," + lat + "," + lon + ",3.9,45.0,131226,,,A")
         + NMEA(std::string("GPGGA,") + time + "," + lat + "," + lon + ",1,08,1.0,12.5,M,46.9,M,,");
 }
@@ -62,9 +69,8 @@ struct TDaemon
 TEST(DebianGpsdTest, FirstFixFromAFedPseudoTerminal)
 {
     App();
-    const QString gpsd = QStandardPaths::findExecutable(QStringLiteral("gpsd"),
-                                                        {QStringLiteral("/usr/sbin"),
-                                                         QStringLiteral("/usr/local/sbin")});
+    const QString gpsd = QStandardPaths::findExecutable(
+        QStringLiteral("gpsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
     if (gpsd.isEmpty())
         GTEST_SKIP() << "gpsd is not installed";
 
@@ -78,9 +84,9 @@ TEST(DebianGpsdTest, FirstFixFromAFedPseudoTerminal)
     const quint16 port = probe.serverPort();
     probe.close();
     // Foreground, no waiting for a client, never writing to the device.
-    daemon.Process.start(gpsd, {QStringLiteral("-N"), QStringLiteral("-n"), QStringLiteral("-b"),
-                                QStringLiteral("-S"), QString::number(port),
-                                QString::fromLatin1(path)});
+    daemon.Process.start(gpsd,
+                         {QStringLiteral("-N"), QStringLiteral("-n"), QStringLiteral("-b"),
+                          QStringLiteral("-S"), QString::number(port), QString::fromLatin1(path)});
     ASSERT_TRUE(daemon.Process.waitForStarted(2000));
 
     TFixedClock clock(At(2026, 12, 13, 7, 0, 0));
@@ -121,7 +127,9 @@ TEST(DebianGpsdTest, FirstFixFromAFedPseudoTerminal)
     QElapsedTimer overall;
     overall.start();
     // gpsd reports RMC's fix at once, then the same instant again with GGA's height.
-    const auto done = [&] { return first && receiver.GetGeodeticPosition().Altitude != 0.0; };
+    const auto done = [&] {
+        return first && receiver.GetGeodeticPosition().Altitude != 0.0;
+    };
     while (!done() && overall.elapsed() < 8000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     feed.stop();

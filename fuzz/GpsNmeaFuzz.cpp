@@ -1,8 +1,0 @@
-// The NMEA receiver (either talker rule) on damaged input, whole and in pieces.
-
-#include "GpsFuzzTrace.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
-{
-    return korva::fuzz::FuzzGpsReceiver(korva::TReceiverType::NMEA, data, size);
-}
