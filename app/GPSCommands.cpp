@@ -177,6 +177,14 @@ std::unique_ptr<TGPSPort> TGPSCommands::makePort(TReceiverType type, const TGPSL
         auto tcp = std::make_unique<TTcpGPSPort>(host, port);
         tcp->OnData = deliver;
         tcp->OnLost = lost;
+        // The connection is made in the background; one that cannot be made
+        // ends tracking, and the user is told once the socket's signal is done.
+        tcp->OnConnectFailed = [this](const std::string &reason) {
+            if (m_receiver)
+                m_receiver->ConnectFailed(reason);
+            StopGPSTracking();
+            QTimer::singleShot(0, this, [this, reason] { sayConnectFailed(reason); });
+        };
         return tcp;
     }
     auto serial = std::make_unique<TSerialGPSPort>(link.PortName);
@@ -228,14 +236,18 @@ void TGPSCommands::StartGPSTracking()
         m_receiver->Connect();
         RefreshGPSStatus();
         if (!m_receiver->ConnectError().empty())
-            m_main.prompter().ask(TMessageKind::Error,
-                                  GPSConnectFailedText(m_receiver->ConnectError()).toStdString(),
-                                  BtnOk | BtnHelp, help::GpsSetup);
+            sayConnectFailed(m_receiver->ConnectError());
         else if (m_receiverType == TReceiverType::Earthmate)
             m_earthmateTimer->start();
     }
     RefreshTrackingCommand();
     m_logging->RefreshLoggingCommand();
+}
+
+void TGPSCommands::sayConnectFailed(const std::string &reason)
+{
+    m_main.prompter().ask(TMessageKind::Error, GPSConnectFailedText(reason).toStdString(),
+                          BtnOk | BtnHelp, help::GpsSetup);
 }
 
 void TGPSCommands::StopGPSTracking()

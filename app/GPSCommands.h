@@ -97,6 +97,7 @@ private:
     void addTripLogsPage(TGPSStatusForm &form);
     void wire(TGPSReceiver &receiver);
     void handle(TGPSEvent event);
+    void sayConnectFailed(const std::string &reason);
     std::unique_ptr<TGPSPort> makePort(TReceiverType type, const TGPSLink &link);
     TGPSClock &clock();
 

@@ -1,10 +1,15 @@
-// The GPS receivers on damaged input. The first byte picks the receiver
-// (NMEA, NMEA taking any talker, Earthmate, Garmin, gpsd) and the size of
-// the pieces; the rest is what the port delivered. The bytes go once whole
-// and once in pieces to two receivers: a packet collector that depends on
-// how its input was cut shows as a difference in what they report, which
-// stops the run.
+// The GPS receivers on damaged input, a target per protocol: this file is
+// built once for each, KORVA_FUZZ_RECEIVER naming its TReceiverType. The
+// first byte of an input chooses how the rest is cut: pieces alternating
+// between two sizes of 1 to 8 bytes (bits 1-3 and 4-6), and for NMEA whether
+// any talker is accepted (bit 0). The rest goes once whole and once in those
+// pieces to two receivers: a packet collector that depends on how its input
+// was cut shows as a difference in what they report, which stops the run.
+// Only an input's first 8 KiB count (the whole captures among the seeds are
+// longer): no collector holds more than a 4 KiB line, and a short input keeps
+// the runs quick.
 
+#include "FuzzPrompter.h"
 #include "gps/GPSClock.h"
 #include "gps/GPSPort.h"
 #include "gps/GPSReceiver.h"
@@ -12,45 +17,45 @@
 #include "gps/NMEAReceiver.h"
 #include "gps/ReceiverTypes.h"
 
-#include "FuzzPrompter.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 
-using namespace korva;
-
 namespace {
 
-// 2026-12-13 07:00 UTC as a day number: any fixed moment will do.
-constexpr double kNow = 46369.0 + 7.0 / 24.0;
+using namespace korva;
 
-std::string Trace(int choice, const std::uint8_t *data, std::size_t size, std::size_t piece)
+// 2026-12-13 07:00 UTC as a day number: any fixed moment will do.
+constexpr double GpsFuzzNow = 46369.0 + 7.0 / 24.0;
+constexpr std::size_t GpsFuzzInputLimit = 8192;
+
+std::string GpsTrace(TReceiverType type, bool anyTalker, const std::uint8_t *data, std::size_t size,
+                     std::size_t piece, std::size_t nextPiece)
 {
-    TFixedClock clock(kNow);
+    TFixedClock clock(GpsFuzzNow);
     fuzz::TFuzzPrompter prompter;
-    const TReceiverType types[] = {TReceiverType::NMEA, TReceiverType::NMEA,
-                                   TReceiverType::Earthmate, TReceiverType::Garmin,
-                                   TReceiverType::Gpsd};
     std::unique_ptr<TGPSReceiver> receiver =
-        CreateReceiver(types[choice], std::make_unique<TMemoryPort>(), clock, prompter);
-    if (choice == 1)
-        static_cast<TNMEAStandardGPSReceiver &>(*receiver).AnyTalker = true;
+        CreateReceiver(type, std::make_unique<TMemoryPort>(), clock, prompter);
+    if (type == TReceiverType::NMEA)
+        static_cast<TNMEAStandardGPSReceiver &>(*receiver).AnyTalker = anyTalker;
 
     std::ostringstream trace;
     for (int e = 0; e < GPSEventCount; ++e)
         receiver->SetEvent(static_cast<TGPSEvent>(e), [&trace, e](TGPSReceiver &r) {
             const TGeodeticFix fix = r.GetGeodeticPosition();
             trace << EventName(static_cast<TGPSEvent>(e)) << ' ' << r.StatusString() << ' '
-                  << fix.Valid << ' ' << fix.Latitude << ' ' << fix.Longitude << ' '
-                  << fix.Altitude << ' ' << FormatIsoTime(r.GetUTCSystemTime()) << ' '
-                  << r.GetSatelliteCount() << ' ' << r.GetTrackName() << '\n';
+                  << fix.Valid << ' ' << fix.Latitude << ' ' << fix.Longitude << ' ' << fix.Altitude
+                  << ' ' << FormatIsoTime(r.GetUTCSystemTime()) << ' ' << r.GetSatelliteCount()
+                  << ' ' << r.GetTrackName() << '\n';
         });
     receiver->Connect();
-    for (std::size_t at = 0; at < size; at += piece)
-        receiver->Receive(data + at, std::min(piece, size - at));
+    for (std::size_t at = 0; at < size; std::swap(piece, nextPiece)) {
+        const std::size_t n = std::min(piece, size - at);
+        receiver->Receive(data + at, n);
+        at += n;
+    }
     const TGPSWaypoint waypoint = receiver->GetWaypoint();
     trace << waypoint.Name << ' ' << waypoint.Latitude << ' ' << waypoint.Longitude << ' '
           << waypoint.Comment << ' ' << receiver->RawDataLines().size() << '\n';
@@ -59,13 +64,18 @@ std::string Trace(int choice, const std::uint8_t *data, std::size_t size, std::s
 
 } // namespace
 
+// Traps when whole and pieces report differently.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    constexpr TReceiverType type = TReceiverType::KORVA_FUZZ_RECEIVER;
     if (size == 0)
         return 0;
-    const int choice = data[0] % 5;
-    const std::size_t piece = 1 + data[0] / 5 % 7;
-    if (Trace(choice, data + 1, size - 1, size) != Trace(choice, data + 1, size - 1, piece))
+    size = std::min(size, GpsFuzzInputLimit + 1);
+    const bool anyTalker = data[0] & 1;
+    const std::size_t piece = 1 + (data[0] >> 1 & 7);
+    const std::size_t nextPiece = 1 + (data[0] >> 4 & 7);
+    if (GpsTrace(type, anyTalker, data + 1, size - 1, size, size)
+        != GpsTrace(type, anyTalker, data + 1, size - 1, piece, nextPiece))
         std::abort();
     return 0;
 }

@@ -104,6 +104,12 @@ void TGPSReceiver::Disconnect()
         m_port->close();
 }
 
+void TGPSReceiver::ConnectFailed(const std::string &reason)
+{
+    Disconnect();
+    m_connectError = reason;
+}
+
 void TGPSReceiver::SetEvent(TGPSEvent event, TEventHandler handler)
 {
     m_events[static_cast<std::size_t>(event)] = std::move(handler);

@@ -128,6 +128,9 @@ public:
     virtual void Disconnect();
     // Why the last Connect could not open the port (empty when it could).
     const std::string &ConnectError() const { return m_connectError; }
+    // A port that connects in the background could not: Not Connected, and
+    // ConnectError says why.
+    void ConnectFailed(const std::string &reason);
 
     void SetEvent(TGPSEvent event, TEventHandler handler);
 

@@ -1,11 +1,22 @@
 #include "gps/TcpGPSPort.h"
 
+#include <utility>
+
 namespace korva {
 
-TTcpGPSPort::TTcpGPSPort(std::string host, std::uint16_t port)
+TTcpGPSPort::TTcpGPSPort(std::string host, std::uint16_t port, int connectTimeoutMs)
     : m_host(std::move(host))
     , m_port(port)
 {
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(connectTimeoutMs);
+    QObject::connect(&m_connectTimer, &QTimer::timeout,
+                     [this] { failed(QStringLiteral("Connection timed out")); });
+    QObject::connect(&m_socket, &QTcpSocket::connected, [this] { connected(); });
+    QObject::connect(&m_socket, &QTcpSocket::errorOccurred, [this] {
+        if (connecting())
+            failed(m_socket.errorString());
+    });
     QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
         const QByteArray bytes = m_socket.readAll();
         if (OnData && !bytes.isEmpty())
@@ -13,39 +24,59 @@ TTcpGPSPort::TTcpGPSPort(std::string host, std::uint16_t port)
                    static_cast<std::size_t>(bytes.size()));
     });
     QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] {
-        if (!m_closing && OnLost)
+        if (std::exchange(m_open, false) && OnLost)
             OnLost();
     });
 }
 
 std::string TTcpGPSPort::open(const TSerialSettings &)
 {
-    m_closing = false;
+    close();
+    m_open = true;
+    m_connectTimer.start();
     m_socket.connectToHost(QString::fromStdString(m_host), m_port);
-    if (!m_socket.waitForConnected(3000)) {
-        const std::string reason = m_socket.errorString().toStdString();
-        m_socket.abort();
-        return m_host + ":" + std::to_string(m_port) + ": " + reason;
-    }
     return {};
+}
+
+void TTcpGPSPort::connected()
+{
+    m_connectTimer.stop();
+    if (!m_pending.isEmpty())
+        m_socket.write(std::exchange(m_pending, {}));
+}
+
+void TTcpGPSPort::failed(const QString &reason)
+{
+    close();
+    if (OnConnectFailed)
+        OnConnectFailed(m_host + ":" + std::to_string(m_port) + ": " + reason.toStdString());
 }
 
 void TTcpGPSPort::close()
 {
-    m_closing = true;
+    m_open = false;
+    m_connectTimer.stop();
+    m_pending.clear();
     m_socket.abort();
 }
 
 bool TTcpGPSPort::isOpen() const
 {
-    return m_socket.state() == QAbstractSocket::ConnectedState;
+    return m_open;
+}
+
+bool TTcpGPSPort::connecting() const
+{
+    return m_open && m_socket.state() != QAbstractSocket::ConnectedState;
 }
 
 void TTcpGPSPort::write(const std::vector<std::uint8_t> &block)
 {
-    if (isOpen())
-        m_socket.write(reinterpret_cast<const char *>(block.data()),
-                       static_cast<qint64>(block.size()));
+    const auto *data = reinterpret_cast<const char *>(block.data());
+    if (connecting())
+        m_pending.append(data, static_cast<qsizetype>(block.size()));
+    else if (m_open)
+        m_socket.write(data, static_cast<qint64>(block.size()));
 }
 
 } // namespace korva

@@ -10,6 +10,7 @@ packages=(g++ cmake ninja-build pkg-config
           qt6-base-dev qt6-svg-dev qt6-serialport-dev fonts-liberation2
           qt6-tools-dev libqt6sql6-sqlite  # Qt Help, qhelpgenerator, and the SQLite driver help reads with
           librsvg2-bin unrtf
+          gpsd  # the gpsd client's test against the real daemon
           lld  # the linker of both builds (see cmake/KorvaBuildSpeed.cmake)
           clang libclang-rt-14-dev llvm-14)  # the sanitizer and fuzz build of scripts/test.sh
 

@@ -10,11 +10,13 @@
 #include "gps/NMEAReceiver.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace korva::test {
@@ -52,6 +54,35 @@ TEST_F(GPSWindowTest, APortThatDoesNotOpenLeavesNotConnectedAndSaysWhy)
     EXPECT_EQ(command(TCommand::ToggleGPSConnection)->text(),
               QStringLiteral("&Start GPS Tracking"));
     EXPECT_EQ(gps().statusForm()->statusLabel()->text(), QStringLiteral("Not Connected"));
+}
+
+TEST_F(GPSWindowTest, AGpsdThatRefusesIsToldOnceTheConnectionFails)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const std::string address = "127.0.0.1:" + std::to_string(server.serverPort());
+    server.close();
+    gps().setPortMaker(nullptr); // the real gpsd port
+    TGPSConnectionSettings stored;
+    ApplyReceiverTypeDefaults(stored, 3);
+    stored.ReceiverType = 3;
+    storeConnection(stored);
+    TSettingsStore(iniFile()).write(settings::GPSDaemon, address);
+
+    gps().StartGPSTracking(); // returns before the connection is made
+    EXPECT_EQ(gps().receiver()->Status(), TGPSStatus::GSPolling);
+    EXPECT_EQ(command(TCommand::ToggleGPSConnection)->text(), QStringLiteral("&Stop GPS Tracking"));
+    EXPECT_TRUE(prompter.Asked.empty());
+    QElapsedTimer waited;
+    waited.start();
+    while (prompter.Asked.empty() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(prompter.Asked.size(), 1u);
+    EXPECT_EQ(prompter.Asked[0].Text,
+              "Could not connect to the GPS receiver.\r\n" + address + ": Connection refused");
+    EXPECT_EQ(gps().receiver()->Status(), TGPSStatus::GSNotConnected);
+    EXPECT_EQ(command(TCommand::ToggleGPSConnection)->text(),
+              QStringLiteral("&Start GPS Tracking"));
 }
 
 TEST_F(GPSWindowTest, TrackingStartsAndStopsWithTheStatusShown)

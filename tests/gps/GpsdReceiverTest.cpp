@@ -89,15 +89,37 @@ TEST_F(GpsdTest, OtherLinesAreHarmless)
     EXPECT_EQ(Receiver.RawDataLines()[5].size(), 4096u);
 }
 
-TEST(GpsdCaptureTest, PiecesDoNotMatter)
+// gpsd's reports of every capture of the corpus.
+const char *const ReportFiles[] = {
+    "gpsd/GPSmap-76S.log.chk",     "gpsd/april6_2019.log.chk",
+    "gpsd/eXplorist210.log.chk",   "gpsd/foretrex-201.log.chk",
+    "gpsd/garmin-geko201.log.chk", "gpsd/garmin15x.log.chk",
+    "gpsd/garmin17n.log.chk",      "gpsd/garmin18x-bin.log.chk",
+    "gpsd/garmin48.log.chk",       "gpsd/gp-320fw-2019-04-07-coldboot.log.chk",
+    "gpsd/haicom-305N.log.chk",    "gpsd/humminbird-M37.log.chk",
+    "gpsd/iTrek.log.chk",          "gpsd/isync.log.chk",
+    "gpsd/magellan-ec10.log.chk",  "gpsd/nl2008u.log.chk",
+    "gpsd/triton400.log.chk",      "gpsd/zodiac.log.chk",
+};
+
+class GpsdCaptureTest : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(GpsdCaptureTest, PiecesDoNotMatter)
 {
     KORVA_REQUIRE_CORPUS();
-    const std::string bytes = Capture("gpsd/haicom-305N.log.chk");
+    const std::string name = GetParam();
+    const std::string bytes = Capture(name);
     const std::string whole = PieceTrace<TGpsdReceiver>(bytes, bytes.size());
-    EXPECT_NE(whole.find("OnGeodeticPosition Tracking 1"), std::string::npos);
+    EXPECT_NE(whole.find("OnGeodeticPosition"), std::string::npos);
+    if (name == "gpsd/haicom-305N.log.chk")
+        EXPECT_NE(whole.find("OnGeodeticPosition Tracking 1"), std::string::npos);
     for (std::size_t piece : {1u, 2u, 3u, 7u})
         EXPECT_EQ(PieceTrace<TGpsdReceiver>(bytes, piece), whole) << piece;
 }
+
+INSTANTIATE_TEST_SUITE_P(Reports, GpsdCaptureTest, ::testing::ValuesIn(ReportFiles));
 
 } // namespace
 } // namespace korva::test

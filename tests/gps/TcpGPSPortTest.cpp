@@ -1,5 +1,6 @@
-// The gpsd client on a TCP connection to a fake gpsd that answers the watch
-// request with the reports of a capture.
+// The gpsd client on a TCP connection: a fake gpsd that answers the watch
+// request with the reports of a capture, and daemons that refuse or never
+// answer, all without the event loop waiting for the connection.
 
 #include "gps/TcpGPSPort.h"
 
@@ -9,7 +10,11 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace korva::test {
 namespace {
@@ -56,28 +61,88 @@ TEST(TcpGPSPortTest, FakeGpsdReplaysACapture)
         lost = true;
     };
     receiver.Connect();
+    // Connecting does not wait: the watch request goes out once connected.
     ASSERT_EQ(receiver.ConnectError(), "");
+    EXPECT_TRUE(tcp.connecting());
+    EXPECT_EQ(receiver.Status(), TGPSStatus::GSPolling);
     Pump([&] { return lost; });
     EXPECT_EQ(request, "?WATCH={\"enable\":true,\"json\":true}\n");
     EXPECT_TRUE(lost);
     EXPECT_EQ(seen.str(), expected.str());
 }
 
-TEST(TcpGPSPortTest, NoDaemonSaysWhy)
+// A gpsd client whose connection fails after Connect returned.
+struct TFailingConnection
+{
+    TFailingConnection(quint16 port, int timeoutMs)
+        : Clock(At(2026, 12, 13, 7, 0, 0))
+    {
+        auto tcp = std::make_unique<TTcpGPSPort>("127.0.0.1", port, timeoutMs);
+        Port = tcp.get();
+        Receiver = std::make_unique<TGpsdReceiver>(std::move(tcp), Clock, Prompter);
+        Receiver->SetEvent(TGPSEvent::OnForcedDisconnect, [this](TGPSReceiver &) { ++Lost; });
+        Port->OnConnectFailed = [this](const std::string &reason) {
+            Receiver->ConnectFailed(reason);
+            ++Failures;
+        };
+    }
+
+    // Connects, then waits for the failure; returns the reason.
+    std::string Fail()
+    {
+        Receiver->Connect();
+        EXPECT_EQ(Receiver->Status(), TGPSStatus::GSPolling);
+        EXPECT_TRUE(Receiver->Connected());
+        Pump([this] { return Failures > 0; });
+        EXPECT_EQ(Failures, 1);
+        EXPECT_EQ(Lost, 0); // a connection never made is not a lost one
+        EXPECT_EQ(Receiver->Status(), TGPSStatus::GSNotConnected);
+        EXPECT_FALSE(Receiver->Connected());
+        return Receiver->ConnectError();
+    }
+
+    TFixedClock Clock;
+    TScriptedPrompter Prompter;
+    TTcpGPSPort *Port = nullptr;
+    std::unique_ptr<TGpsdReceiver> Receiver;
+    int Failures = 0;
+    int Lost = 0;
+};
+
+TEST(TcpGPSPortTest, NoDaemonSaysWhyOnceRefused)
 {
     App();
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const quint16 closedPort = server.serverPort();
     server.close();
-    TFixedClock clock(At(2026, 12, 13, 7, 0, 0));
-    TScriptedPrompter prompter;
-    TGpsdReceiver receiver(std::make_unique<TTcpGPSPort>("127.0.0.1", closedPort), clock, prompter);
-    receiver.Connect();
-    EXPECT_EQ(receiver.Status(), TGPSStatus::GSNotConnected);
-    EXPECT_EQ(receiver.ConnectError().rfind("127.0.0.1:" + std::to_string(closedPort) + ": ", 0),
-              0u)
-        << receiver.ConnectError();
+    TFailingConnection connection(closedPort, 3000);
+    EXPECT_EQ(connection.Fail(),
+              "127.0.0.1:" + std::to_string(closedPort) + ": Connection refused");
+}
+
+TEST(TcpGPSPortTest, ADaemonThatNeverAcceptsTimesOut)
+{
+    App();
+    // A listener whose queue of unaccepted connections is full: the kernel
+    // leaves further connections unanswered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const quint16 port = ntohs(address.sin_port);
+    QTcpSocket first;
+    first.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(first.waitForConnected(1000));
+
+    TFailingConnection connection(port, 50);
+    EXPECT_EQ(connection.Fail(), "127.0.0.1:" + std::to_string(port) + ": Connection timed out");
+    ::close(listener);
 }
 
 } // namespace
