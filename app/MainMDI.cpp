@@ -14,6 +14,7 @@
 #include "GPSCommands.h"
 #include "GPSLogging.h"
 #include "StatusPanels.h"
+#include "TTandDCommand.h"
 #include "TripLogImportCommand.h"
 #include "UTDFCommands.h"
 #include "HelpCommands.h"
@@ -113,6 +114,7 @@ void TKORVAMainMDI::buildCommands()
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
     new TTripLogImportCommand(*this);
+    new TTTandDCommand(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
     m_gpsCommands = new TGPSCommands(*this);
@@ -282,6 +284,7 @@ TCommandSnapshot TKORVAMainMDI::commandSnapshot() const
     s.IntersectionSelected = CurrentIntersection() != nullptr;
     s.UndoAvailable = m_editCommands->undoAvailable();
     s.TimingPlanCount = m_timingPlanCount;
+    s.TripLogsAttached = diagram && TripLogsAttached(m_network, diagram->artery());
     s.ToolbarShown = m_prefs.Desktop.ShowToolbar;
     s.StatusBarShown = m_prefs.Desktop.ShowStatusBar;
     s.HintsShown = m_prefs.Desktop.ShowHints;

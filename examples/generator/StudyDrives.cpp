@@ -66,8 +66,10 @@ std::vector<TSignal> Signals(const TNetwork &network, const TDiagramArterial &ar
     for (const auto &x : artery.intersections()) {
         at += signals.empty() ? 0.0 : x->Distance;
         const float cycle = EffectiveCycle(network, *x);
-        const MovementRecord &through = x->Approaches[static_cast<std::size_t>(d)].Movements[MvThrough];
-        signals.push_back({at, x->Approaches[static_cast<std::size_t>(d)].Speed * MphToFeetPerSecond,
+        const MovementRecord &through =
+            x->Approaches[static_cast<std::size_t>(d)].Movements[MvThrough];
+        signals.push_back({at,
+                           x->Approaches[static_cast<std::size_t>(d)].Speed * MphToFeetPerSecond,
                            ThroughStart(*x, cycle, d) * cycle / 100.0,
                            through.Split * cycle / 100.0 - through.SplitRed, cycle});
     }

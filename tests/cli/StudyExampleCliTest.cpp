@@ -12,12 +12,13 @@ namespace {
 using json = nlohmann::json;
 
 class StudyExampleCliTest : public TKorvaCliFixture
-{ };
+{
+};
 
 TEST_F(StudyExampleCliTest, BothLogsRunTheWholeArteryBothWaysAndStopAtReds)
 {
-    const TRun run = korva(
-        {"--default-prefs", "runs", std::string(KORVA_SOURCE_DIR) + "/examples/Main Street Study.Dgm"});
+    const TRun run = korva({"--default-prefs", "runs",
+                            std::string(KORVA_SOURCE_DIR) + "/examples/Main Street Study.Dgm"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json artery = json::parse(run.out)["Arteries"][0];
     const std::size_t nodes = artery["Intersections"].size();
