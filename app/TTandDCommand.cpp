@@ -60,8 +60,13 @@ TTripTravelTimeAndDelayForm *TTTandDCommand::ViewTTandDReportExecute()
                                                  runs, logs, &m_main);
     form->setAttribute(Qt::WA_DeleteOnClose);
     connect(form, &QDialog::accepted, this, [this, form, window] {
-        if (window)
-            emit reportChosen(&window->artery(), form->chosenLogs(), form->options());
+        // A log may have gone while the dialog was open (a recording that ended empty).
+        std::vector<const TTripLog *> chosen = form->chosenLogs();
+        std::erase_if(chosen, [this](const TTripLog *log) {
+            return !m_main.document().TripLogs.indexOf(log);
+        });
+        if (window && !chosen.empty())
+            emit reportChosen(&window->artery(), chosen, form->options());
     });
     form->open();
     return form;

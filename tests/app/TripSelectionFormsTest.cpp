@@ -252,6 +252,14 @@ TEST_F(TTandDReport, OkHandsTheCheckedLogsAndTheOptionsToTheReportAndStoresThem)
     form->reject();
     ProcessEvents();
     EXPECT_FLOAT_EQ(storedOptions().SpeedThreshold2, 25.0f);
+
+    // A checked log that went while the dialog was open is not reported.
+    form = openForm();
+    ASSERT_NE(form, nullptr);
+    const std::unique_ptr<TTripLog> gone = window->document().TripLogs.take(0);
+    form->okButton()->click();
+    ProcessEvents();
+    EXPECT_EQ(logs, (std::vector<const TTripLog *> {&all.at(1)}));
 }
 
 // Hand-made run values of two logs at the third of five intersections.
