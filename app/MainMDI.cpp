@@ -15,6 +15,7 @@
 #include "GPSCommands.h"
 #include "GPSLogging.h"
 #include "StatusPanels.h"
+#include "TTandDCommand.h"
 #include "TripLogImportCommand.h"
 #include "UTDFCommands.h"
 #include "HelpCommands.h"
@@ -115,6 +116,7 @@ void TKORVAMainMDI::buildCommands()
     m_clipboardCommands = new TClipboardCommands(*this);
     new TTripLogImportCommand(*this);
     new TDiagramTripPoints(*this);
+    new TTTandDCommand(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
     m_gpsCommands = new TGPSCommands(*this);
@@ -284,6 +286,7 @@ TCommandSnapshot TKORVAMainMDI::commandSnapshot() const
     s.IntersectionSelected = CurrentIntersection() != nullptr;
     s.UndoAvailable = m_editCommands->undoAvailable();
     s.TimingPlanCount = m_timingPlanCount;
+    s.TripLogsAttached = diagram && TripLogsAttached(m_network, diagram->artery());
     s.ToolbarShown = m_prefs.Desktop.ShowToolbar;
     s.StatusBarShown = m_prefs.Desktop.ShowStatusBar;
     s.HintsShown = m_prefs.Desktop.ShowHints;

@@ -1,4 +1,5 @@
 #include "ExampleNetworks.h"
+#include "StudyDrives.h"
 
 #include "files/DiagramStream.h"
 #include "model/Defaults.h"
@@ -439,6 +440,7 @@ constexpr TExample kExamples[] = {
     {"Main Street.Dgm", BuildMainStreet},
     {"Crossing Arteries.Dgm", BuildCrossingArteries},
     {"Platoon Progression.Dgm", BuildPlatoonProgression},
+    {"Main Street Study.Dgm", BuildMainStreetStudy},
 };
 
 } // namespace
@@ -473,6 +475,15 @@ void BuildPlatoonProgression(TNetwork &network, const TPreferences &prefs)
         BuildArtery(network, prefs, "Main Street", "Weekday PM peak plan: platoons and queues",
                     DirEast, kMainStreet);
     artery.DiagramParms.DiagramType = DtPlatoonProgression;
+    FinishNetwork(network);
+}
+
+void BuildMainStreetStudy(TNetwork &network, const TPreferences &prefs)
+{
+    StartNetwork(network, kMainStreetCycle);
+    TDiagramArterial &artery =
+        BuildArtery(network, prefs, "Main Street", "Travel-time study", DirEast, kMainStreet);
+    AddStudyDrives(network, artery);
     FinishNetwork(network);
 }
 

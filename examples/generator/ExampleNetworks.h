@@ -36,6 +36,10 @@ void BuildCrossingArteries(TNetwork &network, const TPreferences &prefs);
 // flows and queues instead of the green bands.
 void BuildPlatoonProgression(TNetwork &network, const TPreferences &prefs);
 
+// Main Street with its intersections' positions and a Before and an After
+// trip log, each driven there and back.
+void BuildMainStreetStudy(TNetwork &network, const TPreferences &prefs);
+
 // The diagram file of an example, built with the default preferences.
 std::vector<std::uint8_t> ExampleFileBytes(const TExample &example);
 

@@ -28,12 +28,13 @@ std::size_t FirstDifference(const std::vector<std::uint8_t> &a, const std::vecto
     return offset;
 }
 
-TEST(ExampleFiles, ThereAreThreeExamples)
+TEST(ExampleFiles, ThereAreFourExamples)
 {
-    ASSERT_EQ(Examples().size(), 3u);
+    ASSERT_EQ(Examples().size(), 4u);
     EXPECT_EQ(Examples()[0].FileName, "Main Street.Dgm");
     EXPECT_EQ(Examples()[1].FileName, "Crossing Arteries.Dgm");
     EXPECT_EQ(Examples()[2].FileName, "Platoon Progression.Dgm");
+    EXPECT_EQ(Examples()[3].FileName, "Main Street Study.Dgm");
 }
 
 TEST(ExampleFiles, OneArteryIsDrawnAsAPlatoonProgressionDiagram)
