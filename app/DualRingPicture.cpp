@@ -104,9 +104,10 @@ void TDualRingPicture::mouseReleaseEvent(QMouseEvent *event)
 
 void TDualRingPicture::dropped(const TBlock &dragged, int x)
 {
+    // The through movement of the same street in the same ring.
     std::optional<QRect> through;
     for (const TBlock &b : blocks())
-        if (!b.Filler && b.Row == dragged.Row && b.Approach == dragged.Approach &&
+        if (!b.Filler && b.Row == dragged.Row && b.Approach / 2 == dragged.Approach / 2 &&
             b.Movement == MvThrough)
             through = b.Rect;
     if (!through)

@@ -2,8 +2,8 @@
 
 // The intersection editor's dual-ring picture: the two rings of the working
 // copy, each the ring halves of its two streets in running order. Dragging a
-// left turn or a pedestrian movement across its through movement makes it
-// lead or lag.
+// left turn or a pedestrian movement across the through movement of its
+// street in its ring makes it lead or lag.
 
 #include "edit/IntersectionWorkingCopy.h"
 

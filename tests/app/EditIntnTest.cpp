@@ -1,6 +1,7 @@
 #include "ThreeArteriesWindowTest.h"
 #include "app/CommandActions.h"
 #include "app/DiagramWindows.h"
+#include "app/DualRingPicture.h"
 #include "app/EditIntn.h"
 #include "app/EditIntnFields.h"
 #include "edit/UndoTestDocument.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace korva::test {
 namespace {
@@ -220,6 +222,28 @@ TEST_F(EditIntnDialog, NextAndPreviousApplyAndMoveOnButNotPastTheEnds)
     dlg.NeighbourExecute(1);
     EXPECT_EQ(&dlg.copy().stored(), &d.at(1, 3));
     EXPECT_EQ(Stream(d.Network), before);
+}
+
+TEST_F(EditIntnDialog, DraggingALeftTurnAcrossItsThroughMakesItLag)
+{
+    x().Approaches[DirRight].LeftPhaseSeq = LpLead;
+    const auto before = Stream(d.Network);
+    open();
+    dialog->setCurrentPage(1);
+    dialog->show();
+    auto *ring = find<TDualRingPicture>("DualRingImagePaintBox");
+    const QRect left = ring->blockRect(DirRight, MvLeft);
+    // The through it leads in its ring.
+    const int street = ring->blockRect(DirLeft, MvThrough).y() == left.y() ? DirLeft : DirRight;
+    const QRect through = ring->blockRect(street, MvThrough);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_EQ(through.y(), left.y());
+    ASSERT_LT(left.center().x(), through.center().x());
+    QTest::mousePress(ring, Qt::LeftButton, {}, left.center());
+    QTest::mouseRelease(ring, Qt::LeftButton, {}, QPoint(through.right() - 1, left.center().y()));
+    EXPECT_EQ(find<QComboBox>("LeftPhaseRight")->currentText(), "Lag");
+    EXPECT_GT(ring->blockRect(DirRight, MvLeft).x(), ring->blockRect(street, MvThrough).x());
+    EXPECT_EQ(Stream(d.Network), before); // nothing reaches the document before OK
 }
 
 TEST_F(EditIntnDialog, LeftHandTrafficMirrorsLanesAndBandEntries)
