@@ -79,8 +79,8 @@ void TDualRingPicture::paintEvent(QPaintEvent *)
             continue;
         const auto name = EnumText(DirectionTextsId + b.Approach).value_or("");
         painter.drawText(b.Rect, Qt::AlignCenter,
-                         QString::fromLatin1(name.data(), 1) + QLatin1Char(' ') +
-                             QString::fromLatin1(kMovementLetter[b.Movement]));
+                         QString::fromLatin1(name.data(), 1) + QLatin1Char(' ')
+                             + QString::fromLatin1(kMovementLetter[b.Movement]));
     }
 }
 
@@ -90,8 +90,8 @@ void TDualRingPicture::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     for (const TBlock &b : blocks())
-        if (!b.Filler && b.Rect.contains(event->position().toPoint()) &&
-            (b.Movement == MvLeft || b.Movement == MvPedestrian))
+        if (!b.Filler && b.Rect.contains(event->position().toPoint())
+            && (b.Movement == MvLeft || b.Movement == MvPedestrian))
             m_dragged = b;
 }
 
@@ -107,8 +107,8 @@ void TDualRingPicture::dropped(const TBlock &dragged, int x)
     // The through movement of the same street in the same ring.
     std::optional<QRect> through;
     for (const TBlock &b : blocks())
-        if (!b.Filler && b.Row == dragged.Row && b.Approach / 2 == dragged.Approach / 2 &&
-            b.Movement == MvThrough)
+        if (!b.Filler && b.Row == dragged.Row && b.Approach / 2 == dragged.Approach / 2
+            && b.Movement == MvThrough)
             through = b.Rect;
     if (!through)
         return;

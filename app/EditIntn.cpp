@@ -1,10 +1,10 @@
 #include "EditIntn.h"
 
+#include "CommandActions.h"
 #include "Diagram.h"
 #include "DiagramWindows.h"
 #include "EditIntnPages.h"
 #include "MainMDI.h"
-#include "CommandActions.h"
 #include "WindowObserver.h"
 #include "edit/UndoList.h"
 #include "model/HelpTopics.h"
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -79,7 +80,8 @@ QWidget *TEditIntersectionDlg::buildButtons()
         AddButton(box, "GetNextIntLeft", QStringLiteral("Previous"), QDialogButtonBox::ActionRole);
     QPushButton *next =
         AddButton(box, "GetNextIntRight", QStringLiteral("Next"), QDialogButtonBox::ActionRole);
-    QPushButton *help = AddButton(box, "HelpBtn", QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    QPushButton *help =
+        AddButton(box, "HelpBtn", QStringLiteral("Help"), QDialogButtonBox::HelpRole);
     previous->setToolTip(QStringLiteral("Accept Changes and Go to Previous Intersection"));
     next->setToolTip(QStringLiteral("Accept Changes and Go to Next Intersection"));
     previous->setStatusTip(previous->toolTip());

@@ -1,5 +1,4 @@
 #include "EditIntnPages.h"
-
 #include "model/Units.h"
 
 #include <QComboBox>
@@ -31,8 +30,8 @@ void AddEntry(const TEditIntnPageContext &page, QGridLayout *grid, int row, int 
     TEditIntnFields &f = page.Fields;
     TIntersectionWorkingCopy &copy = f.copy();
     const TPreferences &prefs = page.Edit.Prefs;
-    const QString name = QString::fromLatin1(ApproachSuffix[static_cast<std::size_t>(d)]) +
-                         QString::fromLatin1(kEntryWord[e]);
+    const QString name = QString::fromLatin1(ApproachSuffix[static_cast<std::size_t>(d)])
+        + QString::fromLatin1(kEntryWord[e]);
     auto band = [d, e](const IntersectionLink &x) -> const BandParm & {
         return x.Bands[static_cast<std::size_t>(d)][static_cast<std::size_t>(e)];
     };
@@ -51,7 +50,9 @@ void AddEntry(const TEditIntnPageContext &page, QGridLayout *grid, int row, int 
         [band](const IntersectionLink &x) { return band(x).BandOffset; });
     auto *width = f.number(
         QStringLiteral("Width") + name, {TEditField::BandWidth, d, e}, 10000.0,
-        [&prefs] { return TFieldScale {1.0f, prefs.Layout.BandWidthDecimalPlaces}; },
+        [&prefs] {
+            return TFieldScale {1.0f, prefs.Layout.BandWidthDecimalPlaces};
+        },
         [band](const IntersectionLink &x) { return band(x).BandWidth; });
     row_.push_back(offset);
     row_.push_back(width);
@@ -78,8 +79,8 @@ QGroupBox *DirectionGroup(const TEditIntnPageContext &page, int shownDirection)
     f.onFill([&copy, group, shownDirection] {
         const int forward = EffectiveDirection(copy.artery(), copy.record());
         const int name = ApproachDirectionName(forward, shownDirection);
-        group->setTitle(QString::fromLatin1(EnumText(DirectionTextsId + name).value_or("")) +
-                        QStringLiteral("-bound"));
+        group->setTitle(QString::fromLatin1(EnumText(DirectionTextsId + name).value_or(""))
+                        + QStringLiteral("-bound"));
     });
     auto *grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("Action")), 0, 1);
@@ -95,15 +96,16 @@ QGroupBox *DirectionGroup(const TEditIntnPageContext &page, int shownDirection)
         AddEntry(page, grid, 1 + e, turningFrom, e);
 
     auto *speed = new QHBoxLayout;
-    speed->addWidget(new QLabel(QString::fromStdString(UnitLabel(
-        "Design &Speed ()", SpeedUnitShort(prefs.Units.SpeedUnit)))));
+    speed->addWidget(new QLabel(QString::fromStdString(
+        UnitLabel("Design &Speed ()", SpeedUnitShort(prefs.Units.SpeedUnit)))));
     speed->addWidget(f.number(
         QStringLiteral("Speed") + suffix, {TEditField::Speed, shownDirection}, 1000.0,
         [&prefs] { return SpeedScale(prefs.Units); },
         [shownDirection](const IntersectionLink &x) {
             return x.Approaches[static_cast<std::size_t>(shownDirection)].Speed;
         }));
-    speed->addWidget(WaitingButton(QStringLiteral("SpeedTripLogBtn") + suffix, QStringLiteral("...")));
+    speed->addWidget(
+        WaitingButton(QStringLiteral("SpeedTripLogBtn") + suffix, QStringLiteral("...")));
     grid->addLayout(speed, 5, 0, 1, 4);
     return group;
 }
@@ -118,9 +120,10 @@ QWidget *CrossSpeeds(const TEditIntnPageContext &page)
     for (int a = DirInto; a <= DirOutOf; ++a) {
         grid->addWidget(ApproachLabel(f, a), 0, 2 * (a - DirInto));
         grid->addWidget(f.number(
-                            QStringLiteral("Speed") +
-                                QString::fromLatin1(ApproachSuffix[static_cast<std::size_t>(a)]),
-                            {TEditField::Speed, a}, 1000.0, [&prefs] { return SpeedScale(prefs.Units); },
+                            QStringLiteral("Speed")
+                                + QString::fromLatin1(ApproachSuffix[static_cast<std::size_t>(a)]),
+                            {TEditField::Speed, a}, 1000.0,
+                            [&prefs] { return SpeedScale(prefs.Units); },
                             [a](const IntersectionLink &x) {
                                 return x.Approaches[static_cast<std::size_t>(a)].Speed;
                             }),

@@ -22,8 +22,8 @@ void TEditIntnFields::bind(const TFieldId &id, QWidget *widget, std::function<vo
     m_byId.emplace(id, widget);
 }
 
-TScaledSimpleField *TEditIntnFields::number(const QString &name, const TFieldId &id,
-                                            double maximum, TScale scale, TRead read)
+TScaledSimpleField *TEditIntnFields::number(const QString &name, const TFieldId &id, double maximum,
+                                            TScale scale, TRead read)
 {
     auto *field = new TScaledSimpleField(name, 0, maximum);
     connect(field, &TScaledSimpleField::userEdited, this, [this, id] { m_copy.markChanged(id); });
@@ -38,8 +38,8 @@ TScaledSimpleField *TEditIntnFields::number(const QString &name, const TFieldId 
         afterEntry();
     });
     bind(
-        id, field, [this, field, scale, read] { field->setInternal(read(m_copy.record()), scale()); },
-        commit);
+        id, field,
+        [this, field, scale, read] { field->setInternal(read(m_copy.record()), scale()); }, commit);
     return field;
 }
 
@@ -65,8 +65,7 @@ QLineEdit *TEditIntnFields::text(const QString &name, TEditField kind)
         afterEntry();
     });
     bind(
-        id, edit,
-        [edit, stored] { edit->setText(QString::fromStdString(Cp1252ToUtf8(stored()))); },
+        id, edit, [edit, stored] { edit->setText(QString::fromStdString(Cp1252ToUtf8(stored()))); },
         commit);
     return edit;
 }
@@ -86,7 +85,8 @@ QCheckBox *TEditIntnFields::check(const QString &name, const QString &caption, c
             return a.LaneGroups[static_cast<std::size_t>(id.Item)].LanesShared;
         }
     };
-    QCheckBox *box = switchBox(name, caption, read, [this, id](bool on) { m_copy.enterCheck(id, on); });
+    QCheckBox *box =
+        switchBox(name, caption, read, [this, id](bool on) { m_copy.enterCheck(id, on); });
     m_byId.emplace(id, box);
     return box;
 }
@@ -119,7 +119,8 @@ QComboBox *TEditIntnFields::combo(const QString &name,
         choose(box->itemData(index).toInt());
         afterEntry();
     });
-    bind(id, box, [this, box, read] { box->setCurrentIndex(box->findData(read(m_copy.record()))); });
+    bind(id, box,
+         [this, box, read] { box->setCurrentIndex(box->findData(read(m_copy.record()))); });
     return box;
 }
 

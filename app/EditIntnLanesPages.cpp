@@ -1,7 +1,6 @@
 #include "EditIntnPages.h"
 #include "IntersectionParameterDialogs.h"
 #include "LanePicture.h"
-
 #include "timing/Capacity.h"
 
 #include <QButtonGroup>
@@ -39,7 +38,9 @@ const LaneGroupRecord &Group(const IntersectionLink &x, int a, int g)
 
 TEditIntnFields::TScale Plain()
 {
-    return [] { return TFieldScale {}; };
+    return [] {
+        return TFieldScale {};
+    };
 }
 
 QComboBox *ShowQueue(TEditIntnFields &f, int a)
@@ -51,7 +52,9 @@ QComboBox *ShowQueue(TEditIntnFields &f, int a)
     items.emplace_back(QStringLiteral("None"), LaneGroupCount);
     return f.combo(
         QStringLiteral("ShowQueue") + Suffix(a), items, {TEditField::ShowQueue, a},
-        [a](const IntersectionLink &x) { return x.Approaches[static_cast<std::size_t>(a)].ShowQueue; },
+        [a](const IntersectionLink &x) {
+            return x.Approaches[static_cast<std::size_t>(a)].ShowQueue;
+        },
         [&copy, a](int g) { copy.chooseShowQueue(a, static_cast<std::uint8_t>(g)); });
 }
 
@@ -124,15 +127,15 @@ QWidget *BuildVolumesPage(const TEditIntnPageContext &page)
                                          return static_cast<float>(Group(x, a, g).Volume);
                                      }),
                             a + 1, col);
-            auto *flow = f.number(
-                QStringLiteral("%1Capacity%2").arg(Word(g), Suffix(a)),
-                {TEditField::IdealSatFlow, a, g}, 65535.0, Plain(),
-                [&copy, actual, a, g](const IntersectionLink &x) {
-                    if (!*actual)
-                        return static_cast<float>(Group(x, a, g).IdealSatFlow);
-                    return static_cast<float>(AdjustedSaturationFlows(
-                        x, copy.cycle(), a, EditorSatFlows)[static_cast<std::size_t>(g)]);
-                });
+            auto *flow =
+                f.number(QStringLiteral("%1Capacity%2").arg(Word(g), Suffix(a)),
+                         {TEditField::IdealSatFlow, a, g}, 65535.0, Plain(),
+                         [&copy, actual, a, g](const IntersectionLink &x) {
+                             if (!*actual)
+                                 return static_cast<float>(Group(x, a, g).IdealSatFlow);
+                             return static_cast<float>(AdjustedSaturationFlows(
+                                 x, copy.cycle(), a, EditorSatFlows)[static_cast<std::size_t>(g)]);
+                         });
             flows.push_back(flow);
             auto *params = new QPushButton(QStringLiteral("..."));
             params->setObjectName(QStringLiteral("%1SatFlowBtn%2").arg(Word(g), Suffix(a)));
@@ -158,12 +161,12 @@ QWidget *BuildVolumesPage(const TEditIntnPageContext &page)
     auto *downRow = new QHBoxLayout(downstream);
     for (int a = DirRight; a <= DirLeft; ++a) {
         downRow->addWidget(ApproachLabel(f, a));
-        downRow->addWidget(f.number(QStringLiteral("DownStreamSaturation") + Suffix(a),
-                                    {TEditField::DownStreamCapacity, a}, 65535.0, Plain(),
-                                    [a](const IntersectionLink &x) {
-                                        return static_cast<float>(
-                                            x.Approaches[static_cast<std::size_t>(a)].DownStreamCapacity);
-                                    }));
+        downRow->addWidget(f.number(
+            QStringLiteral("DownStreamSaturation") + Suffix(a), {TEditField::DownStreamCapacity, a},
+            65535.0, Plain(), [a](const IntersectionLink &x) {
+                return static_cast<float>(
+                    x.Approaches[static_cast<std::size_t>(a)].DownStreamCapacity);
+            }));
     }
     auto *show = new QGroupBox(QStringLiteral("Saturation Flows"));
     show->setObjectName(QStringLiteral("ShowSatFlow"));

@@ -1,5 +1,4 @@
 #include "EditIntnPages.h"
-
 #include "model/Units.h"
 
 #include <QButtonGroup>
@@ -94,9 +93,9 @@ QWidget *BuildNamePage(const TEditIntnPageContext &page)
         [](const IntersectionLink &x) { return x.Distance; }));
     distanceRow->addWidget(WaitingButton(QStringLiteral("GetDistanceFromTripLogsBtn"),
                                          QStringLiteral("Get from Trip Logs...")));
-    form->addRow(QString::fromStdString(
-                     UnitLabel("&Distance ()", DistanceUnitWord(units.DistanceUnit))),
-                 distanceRow);
+    form->addRow(
+        QString::fromStdString(UnitLabel("&Distance ()", DistanceUnitWord(units.DistanceUnit))),
+        distanceRow);
     form->addRow(QStringLiteral("&ID Number"),
                  f.number(
                      QStringLiteral("IDNumber"), {TEditField::IDNumber}, 2147483647.0,
@@ -125,12 +124,12 @@ QWidget *BuildNamePage(const TEditIntnPageContext &page)
     form->addRow(QStringLiteral("&Memo"), f.text(QStringLiteral("Memo"), TEditField::Notes));
     auto directions = EnumItems(DirectionTextsId, 4, DirNorth);
     directions.insert(directions.begin(), {QStringLiteral("Same as Artery"), 0});
-    form->addRow(QStringLiteral("Direction of \"Right\""),
-                 f.combo(
-                     QStringLiteral("OrientationOfRight"), directions,
-                     {TEditField::ForwardDirection},
-                     [](const IntersectionLink &x) { return x.ForwardDirection; },
-                     [&copy](int v) { copy.chooseForwardDirection(static_cast<std::uint8_t>(v)); }));
+    form->addRow(
+        QStringLiteral("Direction of \"Right\""),
+        f.combo(
+            QStringLiteral("OrientationOfRight"), directions, {TEditField::ForwardDirection},
+            [](const IntersectionLink &x) { return x.ForwardDirection; },
+            [&copy](int v) { copy.chooseForwardDirection(static_cast<std::uint8_t>(v)); }));
     form->addRow(WaitingButton(QStringLiteral("GPSPositionBtn"), QStringLiteral("Coordinates...")));
     return widget;
 }

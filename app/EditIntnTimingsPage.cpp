@@ -55,7 +55,9 @@ QWidget *SplitCell(const TEditIntnPageContext &page, int a, int m)
         word + QStringLiteral("Split") + suffix, {TEditField::Split, a, m}, 100.0,
         [&units, &copy] { return SplitScale(units, copy.cycle()); },
         [a, m](const IntersectionLink &x) {
-            return x.Approaches[static_cast<std::size_t>(a)].Movements[static_cast<std::size_t>(m)].Split;
+            return x.Approaches[static_cast<std::size_t>(a)]
+                .Movements[static_cast<std::size_t>(m)]
+                .Split;
         });
     auto *fixed = f.check(word + QStringLiteral("SplitFixed") + suffix, QStringLiteral("Fixed"),
                           {TEditField::SplitFixed, a, m});
@@ -63,8 +65,9 @@ QWidget *SplitCell(const TEditIntnPageContext &page, int a, int m)
     layout->addWidget(split);
     layout->addWidget(fixed);
     f.onFill([&copy, arrow, cell, a, m] {
-        const MovementRecord &mv =
-            copy.record().Approaches[static_cast<std::size_t>(a)].Movements[static_cast<std::size_t>(m)];
+        const MovementRecord &mv = copy.record()
+                                       .Approaches[static_cast<std::size_t>(a)]
+                                       .Movements[static_cast<std::size_t>(m)];
         arrow->setText(QString::number(mv.SplitPhase));
         bool enabled = true;
         if (m == MvLeft)
@@ -117,8 +120,8 @@ QWidget *BuildTimingsPage(const TEditIntnPageContext &page)
     TIntersectionWorkingCopy &copy = f.copy();
     auto *widget = new QWidget;
     auto *grid = new QGridLayout;
-    const char *headers[] = {"Left-Turn Phase", "Ped. Phase", "Through", "Left-Turn",
-                             "Lagging Left-Turn", "Pedestrian", "", ""};
+    const char *headers[] = {"Left-Turn Phase",   "Ped. Phase", "Through", "Left-Turn",
+                             "Lagging Left-Turn", "Pedestrian", "",        ""};
     for (int c = 0; c < 8; ++c)
         grid->addWidget(new QLabel(QString::fromLatin1(headers[c])), 0, c + 1);
     for (int a = 0; a < ApproachCount; ++a) {

@@ -10,8 +10,8 @@ bool ExecLaneGroupParameters(QWidget *, const TEditIntersectionContext &,
     return false;
 }
 
-bool ExecMovementParameters(QWidget *, const TEditIntersectionContext &,
-                            TIntersectionWorkingCopy &, int, int)
+bool ExecMovementParameters(QWidget *, const TEditIntersectionContext &, TIntersectionWorkingCopy &,
+                            int, int)
 {
     return false;
 }

@@ -38,8 +38,8 @@ void TLanePicture::paintEvent(QPaintEvent *)
         int x = 56;
         // Bounded: a stored count drives how many boxes are drawn.
         for (int g : LaneGroupColumns(m_driveRule)) {
-            const int lanes = std::min<int>(approach.LaneGroups[static_cast<std::size_t>(g)].NumOfLanes,
-                                            kMaxLanesDrawn);
+            const int lanes = std::min<int>(
+                approach.LaneGroups[static_cast<std::size_t>(g)].NumOfLanes, kMaxLanesDrawn);
             for (int i = 0; i < lanes; ++i, x += box + 2) {
                 painter.drawRect(x, y, box, box);
                 painter.drawText(QRect(x, y, box, box), Qt::AlignCenter,

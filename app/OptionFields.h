@@ -135,7 +135,8 @@ public:
     }
 
     template<class Record>
-    TScaledSimpleField *real(const char *name, int decimals, double maximum, TFieldRef<Record, float> field)
+    TScaledSimpleField *real(const char *name, int decimals, double maximum,
+                             TFieldRef<Record, float> field)
     {
         auto *box = new TScaledSimpleField(QString::fromLatin1(name), decimals, maximum);
         add([box, field](const TPreferences &p) { box->setInternal(field.read(p)); },

@@ -1,11 +1,13 @@
+#include "app/EditIntn.h"
+
 #include "ThreeArteriesWindowTest.h"
 #include "app/CommandActions.h"
 #include "app/DiagramWindows.h"
 #include "app/DualRingPicture.h"
-#include "app/EditIntn.h"
 #include "app/EditIntnFields.h"
 #include "edit/UndoTestDocument.h"
 #include "model/Text1252.h"
+#include "timing/Capacity.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -80,7 +82,8 @@ TEST_F(EditIntnDialog, EveryPageIsFilledFromTheIntersection)
     QStringList tabs;
     for (int i = 0; i < pages->count(); ++i)
         tabs << pages->tabText(i);
-    EXPECT_EQ(tabs, (QStringList {"&Name, etc.", "&Timings", "&Green Bands", "&Lanes", "&Volumes"}));
+    EXPECT_EQ(tabs,
+              (QStringList {"&Name, etc.", "&Timings", "&Green Bands", "&Lanes", "&Volumes"}));
     EXPECT_EQ(find<QLineEdit>("NameOfInt")->text(), "Main & 2nd");
     EXPECT_EQ(find<QLabel>("EffectiveCycle")->text(), "(45 seconds)");
     EXPECT_TRUE(find<QAbstractButton>("AdjustedCycle1")->isChecked());
@@ -109,6 +112,21 @@ TEST_F(EditIntnDialog, EveryPageIsFilledFromTheIntersection)
     EXPECT_EQ(shown("ThroughSplitRight"), "33.33");
 }
 
+TEST_F(EditIntnDialog, SaturationFlowsAndMovementButtonsFollowThePreferences)
+{
+    d.Prefs.Desktop.ShowSatFlow = 1;
+    d.Prefs.Desktop.FlatMovementButtons = true;
+    open();
+    TScaledSimpleField *flow = find("ThroughCapacityRight");
+    EXPECT_TRUE(flow->isReadOnly());
+    EXPECT_EQ(flow->text(),
+              QString::number(AdjustedSaturationFlows(x(), 45.0f, DirRight, EditorSatFlows)[0]));
+    EXPECT_TRUE(find<QPushButton>("ThroughSplitBtnRight")->isFlat());
+    find<QAbstractButton>("ShowSatFlow0")->click();
+    EXPECT_FALSE(flow->isReadOnly());
+    EXPECT_EQ(flow->text(), "1900");
+}
+
 TEST_F(EditIntnDialog, OpenThenOKLeavesTheDocumentByteIdentical)
 {
     const auto before = Stream(d.Network);
@@ -119,8 +137,7 @@ TEST_F(EditIntnDialog, OpenThenOKLeavesTheDocumentByteIdentical)
     // The fixture's splits fail the cycle-sum check (let pass); nothing
     // else is asked.
     for (const TAsked &asked : d.Prompter.Asked)
-        EXPECT_TRUE(QString::fromStdString(asked.Text).endsWith("\r\nExit anyway?"))
-            << asked.Text;
+        EXPECT_TRUE(QString::fromStdString(asked.Text).endsWith("\r\nExit anyway?")) << asked.Text;
 }
 
 TEST_F(EditIntnDialog, ASplitEditAppliesAndUndoTakesItBack)
@@ -151,15 +168,13 @@ TEST_F(EditIntnDialog, EntriesAreStoredInTheModelsUnits)
     const TUnitCase cases[] = {
         {"a mile", [](TPreferences &p) { p.Units.DistanceUnit = UnitMiles; }, "Distance", 1.0,
          [](const IntersectionLink &x) { return x.Distance; }, 5280.0f},
-        {"seconds, 0 places", [](TPreferences &p) { p.Units.SplitDecimals = 0; },
-         "LeftSplitRight", 9.0, [](const IntersectionLink &x) {
-             return x.Approaches[DirRight].Movements[MvLeft].Split;
-         },
+        {"seconds, 0 places", [](TPreferences &p) { p.Units.SplitDecimals = 0; }, "LeftSplitRight",
+         9.0,
+         [](const IntersectionLink &x) { return x.Approaches[DirRight].Movements[MvLeft].Split; },
          20.0f},
-        {"seconds, 2 places", [](TPreferences &p) { p.Units.SplitDecimals = 2; },
-         "LeftSplitRight", 9.45, [](const IntersectionLink &x) {
-             return x.Approaches[DirRight].Movements[MvLeft].Split;
-         },
+        {"seconds, 2 places", [](TPreferences &p) { p.Units.SplitDecimals = 2; }, "LeftSplitRight",
+         9.45,
+         [](const IntersectionLink &x) { return x.Approaches[DirRight].Movements[MvLeft].Split; },
          21.0f},
         {"offset seconds", [](TPreferences &p) { p.Units.OffsetUnit = 1; }, "Offset", 9.0,
          [](const IntersectionLink &x) { return x.Offset; }, 20.0f},
