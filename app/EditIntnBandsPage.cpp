@@ -36,14 +36,14 @@ void AddEntry(const TEditIntnPageContext &page, QGridLayout *grid, int row, int 
         return x.Bands[static_cast<std::size_t>(d)][static_cast<std::size_t>(e)];
     };
     auto *label = new QLabel(QString::fromLatin1(EnumText(BandEntryTextsId + e).value_or("")));
-    std::vector<QWidget *> row_ {label};
+    std::vector<QWidget *> cells {label};
     if (e != kLagLeftEntry)
-        row_.push_back(f.combo(
+        cells.push_back(f.combo(
             QStringLiteral("BandAction") + name, ActionItems(), {TEditField::BandAction, d, e},
             [band](const IntersectionLink &x) { return band(x).BandAction; },
             [&copy, d, e](int v) { copy.chooseBandAction(d, e, static_cast<std::uint8_t>(v)); }));
     else
-        row_.push_back(new QWidget);
+        cells.push_back(new QWidget);
     auto *offset = f.number(
         QStringLiteral("Offset") + name, {TEditField::BandOffset, d, e}, 100.0,
         [&prefs, &copy] { return OffsetScale(prefs.Units, copy.cycle()); },
@@ -54,13 +54,13 @@ void AddEntry(const TEditIntnPageContext &page, QGridLayout *grid, int row, int 
             return TFieldScale {1.0f, prefs.Layout.BandWidthDecimalPlaces};
         },
         [band](const IntersectionLink &x) { return band(x).BandWidth; });
-    row_.push_back(offset);
-    row_.push_back(width);
-    for (std::size_t c = 0; c < row_.size(); ++c)
-        grid->addWidget(row_[c], row, static_cast<int>(c));
-    f.onFill([&copy, row_, offset, width, d, e] {
+    cells.push_back(offset);
+    cells.push_back(width);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        grid->addWidget(cells[c], row, static_cast<int>(c));
+    f.onFill([&copy, cells, offset, width, d, e] {
         const bool shown = copy.bandEntryShown(d, e);
-        for (QWidget *w : row_)
+        for (QWidget *w : cells)
             w->setVisible(shown);
         offset->setVisible(shown && copy.bandFieldsShown(d, e));
         width->setVisible(shown && copy.bandFieldsShown(d, e));

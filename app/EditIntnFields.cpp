@@ -22,6 +22,16 @@ void TEditIntnFields::bind(const TFieldId &id, QWidget *widget, std::function<vo
     m_byId.emplace(id, widget);
 }
 
+std::function<void()> TEditIntnFields::whenLeft(const TFieldId &id, std::function<void()> commit)
+{
+    return [this, id, commit = std::move(commit)] {
+        if (m_filling || !m_copy.isChanged(id))
+            return;
+        commit();
+        afterEntry();
+    };
+}
+
 TScaledSimpleField *TEditIntnFields::number(const QString &name, const TFieldId &id, double maximum,
                                             TScale scale, TRead read)
 {
@@ -31,12 +41,7 @@ TScaledSimpleField *TEditIntnFields::number(const QString &name, const TFieldId 
         if (m_copy.takeChanged(id))
             m_copy.enterValue(id, field->internal());
     };
-    connect(field, &QAbstractSpinBox::editingFinished, this, [this, id, commit] {
-        if (m_filling || !m_copy.isChanged(id))
-            return;
-        commit();
-        afterEntry();
-    });
+    connect(field, &QAbstractSpinBox::editingFinished, this, whenLeft(id, commit));
     bind(
         id, field,
         [this, field, scale, read] { field->setInternal(read(m_copy.record()), scale()); }, commit);
@@ -58,12 +63,7 @@ QLineEdit *TEditIntnFields::text(const QString &name, TEditField kind)
         if (m_copy.takeChanged(id))
             m_copy.enterText(kind, Utf8ToCp1252(edit->text().toStdString()));
     };
-    connect(edit, &QLineEdit::editingFinished, this, [this, id, commit] {
-        if (m_filling || !m_copy.isChanged(id))
-            return;
-        commit();
-        afterEntry();
-    });
+    connect(edit, &QLineEdit::editingFinished, this, whenLeft(id, commit));
     bind(
         id, edit, [edit, stored] { edit->setText(QString::fromStdString(Cp1252ToUtf8(stored()))); },
         commit);

@@ -77,6 +77,8 @@ private:
     void bind(const TFieldId &id, QWidget *widget, std::function<void()> load,
               std::function<void()> commit = {});
     void afterEntry();
+    // What a field does as it is left: a value the user changed goes in.
+    std::function<void()> whenLeft(const TFieldId &id, std::function<void()> commit);
 
     TIntersectionWorkingCopy &m_copy;
     std::vector<TBound> m_bound;

@@ -29,6 +29,25 @@ bool HasPedestrian(int approach)
     return approach == DirRight || approach == DirInto;
 }
 
+// A phasing list of an approach and the rule its choice runs.
+QComboBox *PhaseCombo(TEditIntnFields &f, int a, TEditField kind, const char *name, int count,
+                      std::uint8_t ApproachRecord::*stored,
+                      void (TIntersectionWorkingCopy::*rule)(int, std::uint8_t))
+{
+    TIntersectionWorkingCopy &copy = f.copy();
+    return f.combo(
+        QString::fromLatin1(name)
+            + QString::fromLatin1(ApproachSuffix[static_cast<std::size_t>(a)]),
+        PhaseItems(count), {kind, a},
+        [a, stored](const IntersectionLink &x) {
+            return x.Approaches[static_cast<std::size_t>(a)].*stored;
+        },
+        [&copy, a, rule](int v) {
+            if (!copy.phasingGuarded(a))
+                (copy.*rule)(a, static_cast<std::uint8_t>(v));
+        });
+}
+
 // The split field, its "Fixed" box and its arrow button in one cell.
 QWidget *SplitCell(const TEditIntnPageContext &page, int a, int m)
 {
@@ -128,28 +147,14 @@ QWidget *BuildTimingsPage(const TEditIntnPageContext &page)
         const QString suffix = QString::fromLatin1(ApproachSuffix[static_cast<std::size_t>(a)]);
         const int row = a + 1;
         grid->addWidget(ApproachLabel(f, a), row, 0);
-        grid->addWidget(f.combo(
-                            QStringLiteral("LeftPhase") + suffix, PhaseItems(6),
-                            {TEditField::LeftPhase, a},
-                            [a](const IntersectionLink &x) {
-                                return x.Approaches[static_cast<std::size_t>(a)].LeftPhaseSeq;
-                            },
-                            [&copy, a](int v) {
-                                if (!copy.phasingGuarded(a))
-                                    copy.chooseLeftPhase(a, static_cast<std::uint8_t>(v));
-                            }),
+        grid->addWidget(PhaseCombo(f, a, TEditField::LeftPhase, "LeftPhase", 6,
+                                   &ApproachRecord::LeftPhaseSeq,
+                                   &TIntersectionWorkingCopy::chooseLeftPhase),
                         row, 1);
         if (HasPedestrian(a))
-            grid->addWidget(f.combo(
-                                QStringLiteral("PedestrianPhase") + suffix, PhaseItems(3),
-                                {TEditField::PedPhase, a},
-                                [a](const IntersectionLink &x) {
-                                    return x.Approaches[static_cast<std::size_t>(a)].PedPhaseSeq;
-                                },
-                                [&copy, a](int v) {
-                                    if (!copy.phasingGuarded(a))
-                                        copy.choosePedPhase(a, static_cast<std::uint8_t>(v));
-                                }),
+            grid->addWidget(PhaseCombo(f, a, TEditField::PedPhase, "PedestrianPhase", 3,
+                                       &ApproachRecord::PedPhaseSeq,
+                                       &TIntersectionWorkingCopy::choosePedPhase),
                             row, 2);
         for (int m = 0; m < MovementCount; ++m)
             if (m != MvPedestrian || HasPedestrian(a))
