@@ -87,8 +87,7 @@ QWidget *TEditIntersectionDlg::buildButtons()
     previous->setStatusTip(previous->toolTip());
     next->setStatusTip(next->toolTip());
     m_ok->setDefault(true);
-    // The buttons do their own work: the box must not close the dialog.
-    disconnect(box, nullptr, this, nullptr);
+    // OK closes only after its checks: the box's accepted() is left unconnected.
     connect(m_ok, &QPushButton::clicked, this, &TEditIntersectionDlg::OKExecute);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, &TEditIntersectionDlg::ApplyExecute);
