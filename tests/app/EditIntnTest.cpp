@@ -127,6 +127,16 @@ TEST_F(EditIntnDialog, SaturationFlowsAndMovementButtonsFollowThePreferences)
     EXPECT_EQ(flow->text(), "1900");
 }
 
+TEST_F(EditIntnDialog, TheCycleChoiceChangesTheSecondsShown)
+{
+    open();
+    find<QAbstractButton>("AdjustedCycle2")->click();
+    EXPECT_EQ(find<QLabel>("EffectiveCycle")->text(), "(180 seconds)");
+    EXPECT_EQ(shown("ThroughSplitRight"), "60"); // still 33.3333 %
+    EXPECT_EQ(dialog->copy().record().AdjustedCycle, AcDouble);
+    EXPECT_EQ(x().AdjustedCycle, AcHalf);
+}
+
 TEST_F(EditIntnDialog, OpenThenOKLeavesTheDocumentByteIdentical)
 {
     const auto before = Stream(d.Network);
