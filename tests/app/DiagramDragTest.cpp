@@ -2,9 +2,9 @@
 // the arrow keys, and the status text under the pointer.
 
 #include "MainWindowTestUtil.h"
-#include "app/EditIntn.h"
 #include "app/DiagramSurface.h"
 #include "app/DiagramWindows.h"
+#include "app/EditIntn.h"
 #include "edit/DiagramRescale.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
@@ -399,7 +399,8 @@ TEST_F(DiagramDrag, DoubleClicksOpenTheDiagramOrIntersectionEditor)
     // The intersection editor opens on the double-clicked intersection.
     const IntersectionLink *edited = nullptr;
     QTimer::singleShot(0, [&] {
-        if (auto *editor = qobject_cast<TEditIntersectionDlg *>(QApplication::activeModalWidget())) {
+        if (auto *editor =
+                qobject_cast<TEditIntersectionDlg *>(QApplication::activeModalWidget())) {
             edited = &editor->copy().stored();
             editor->reject();
         }

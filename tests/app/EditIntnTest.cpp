@@ -7,8 +7,8 @@
 #include "app/EditIntnFields.h"
 #include "edit/UndoTestDocument.h"
 #include "model/Text1252.h"
-#include "timing/Capacity.h"
 #include "settings/SettingsStore.h"
+#include "timing/Capacity.h"
 
 #include <QCheckBox>
 #include <QComboBox>
