@@ -8,6 +8,7 @@
 #include "DiagramTripPoints.h"
 #include "DiagramWindows.h"
 #include "EditCommands.h"
+#include "EditIntn.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
 #include "OutLnDlg.h"
@@ -120,6 +121,7 @@ void TKORVAMainMDI::buildCommands()
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
     m_gpsCommands = new TGPSCommands(*this);
+    new TEditIntnCommand(*this);
     buildToolBar();
     applyDesktopBars();
 }

@@ -42,38 +42,6 @@ std::vector<TChoiceBox::TChoice> Choices(std::initializer_list<const char *> cap
     return choices;
 }
 
-TRealField::TRealField(const QString &name, int decimals, double maximum, QWidget *parent)
-    : QDoubleSpinBox(parent)
-    , m_maximum(maximum)
-{
-    setObjectName(name);
-    setDecimals(decimals);
-    setRange(0.0, maximum);
-}
-
-void TRealField::setInternal(float value, float factor)
-{
-    m_internal = value;
-    m_factor = factor;
-    setRange(0.0, m_maximum * static_cast<double>(factor));
-    setValue(static_cast<double>(value) * static_cast<double>(factor));
-    m_shown = this->value();
-}
-
-float TRealField::internal() const
-{
-    if (value() == m_shown)
-        return m_internal;
-    return static_cast<float>(value() / static_cast<double>(m_factor));
-}
-
-void TRealField::setFactor(float factor, int decimals)
-{
-    const float kept = internal();
-    setDecimals(decimals);
-    setInternal(kept, factor);
-}
-
 void TOptionFields::load(const TPreferences &prefs) const
 {
     for (const auto &field : m_fields)

@@ -5,13 +5,13 @@
 // it edits, and registered with how it is read from and written to the
 // records.
 
+#include "ScaledSimpleField.h"
 #include "model/Preferences.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <functional>
@@ -62,28 +62,6 @@ private:
 
 // Choices whose values are their positions.
 std::vector<TChoiceBox::TChoice> Choices(std::initializer_list<const char *> captions);
-
-// A number in its internal unit shown in a display unit. A value the user
-// did not touch goes back unchanged, not rounded to the places shown.
-class TRealField : public QDoubleSpinBox
-{
-    Q_OBJECT
-public:
-    // The maximum is in the internal unit.
-    TRealField(const QString &name, int decimals, double maximum, QWidget *parent = nullptr);
-
-    // Display value = internal value * factor.
-    void setInternal(float value, float factor = 1.0f);
-    float internal() const;
-    // Keeps the internal value (as edited so far) and shows it in another unit.
-    void setFactor(float factor, int decimals);
-
-private:
-    double m_maximum;
-    float m_internal = 0.0f;
-    float m_factor = 1.0f;
-    double m_shown = 0.0;
-};
 
 class TOptionFields
 {
@@ -157,9 +135,10 @@ public:
     }
 
     template<class Record>
-    TRealField *real(const char *name, int decimals, double maximum, TFieldRef<Record, float> field)
+    TScaledSimpleField *real(const char *name, int decimals, double maximum,
+                             TFieldRef<Record, float> field)
     {
-        auto *box = new TRealField(QString::fromLatin1(name), decimals, maximum);
+        auto *box = new TScaledSimpleField(QString::fromLatin1(name), decimals, maximum);
         add([box, field](const TPreferences &p) { box->setInternal(field.read(p)); },
             [box, field](TPreferences &p) { field.write(p, box->internal()); });
         return box;

@@ -167,7 +167,7 @@ QGroupBox *ArteryDefaults(TOptionFields &fields, TVehicleLengthField *&vehicleLe
     auto *group = new QGroupBox(QStringLiteral("New Arteries"));
     auto *form = new QFormLayout(group);
 
-    auto *length = new TRealField(QStringLiteral("FeetPerVehicle"), 1, MaxVehicleFeet);
+    auto *length = new TScaledSimpleField(QStringLiteral("FeetPerVehicle"), 1, MaxVehicleFeet);
     auto *lengthLabel = new QLabel;
     lengthLabel->setObjectName(QStringLiteral("FeetPerVehicleLabel"));
     lengthLabel->setBuddy(length);

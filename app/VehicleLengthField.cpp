@@ -7,7 +7,7 @@
 
 namespace korva {
 
-TVehicleLengthField::TVehicleLengthField(TRealField *field, QLabel *label)
+TVehicleLengthField::TVehicleLengthField(TScaledSimpleField *field, QLabel *label)
     : QObject(field)
     , m_field(field)
     , m_label(label)

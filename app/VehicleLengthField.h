@@ -11,14 +11,14 @@ class QLabel;
 
 namespace korva {
 
-class TRealField;
+class TScaledSimpleField;
 
 class TVehicleLengthField : public QObject
 {
     Q_OBJECT
 public:
     // Belongs to the field.
-    TVehicleLengthField(TRealField *field, QLabel *label);
+    TVehicleLengthField(TScaledSimpleField *field, QLabel *label);
 
     void load(float feet, int unit);
     // Shows the length (as edited so far) in another unit.
@@ -28,7 +28,7 @@ public:
 private:
     void relabel();
 
-    TRealField *m_field;
+    TScaledSimpleField *m_field;
     QLabel *m_label;
     int m_unit = UnitFeet;
 };

@@ -4,6 +4,7 @@
 #include "MainWindowTestUtil.h"
 #include "app/DiagramSurface.h"
 #include "app/DiagramWindows.h"
+#include "app/EditIntn.h"
 #include "edit/DiagramRescale.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace korva::test {
 namespace {
@@ -394,7 +396,17 @@ TEST_F(DiagramDrag, DoubleClicksOpenTheDiagramOrIntersectionEditor)
 
     doubleClick(above);
     EXPECT_EQ(editDiagram.size(), 1);
+    // The intersection editor opens on the double-clicked intersection.
+    const IntersectionLink *edited = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto *editor =
+                qobject_cast<TEditIntersectionDlg *>(QApplication::activeModalWidget())) {
+            edited = &editor->copy().stored();
+            editor->reject();
+        }
+    });
     doubleClick(onSecond());
+    EXPECT_EQ(edited, &x());
     EXPECT_EQ(editIntersection.size(), 1);
     EXPECT_EQ(toEdit, &x());
     EXPECT_EQ(diagram->artery().SelectionState, SSNothing);
