@@ -1,6 +1,6 @@
 #include "ReportColumnsDlg.h"
 
-#include "model/Units.h"
+#include "gps/TravelTimeColumns.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,95 +8,6 @@
 #include <QVBoxLayout>
 
 namespace korva {
-
-namespace {
-
-struct TColumnText
-{
-    const char *Name;
-    // What replaces "%s": ' ' nothing, 'd' the distance unit, 's' the speed
-    // unit, '1' or '2' a speed threshold.
-    char Unit;
-    const char *Description;
-};
-
-constexpr TColumnText Columns[TripReportColumnCount] = {
-    {"CT", ' ', "Node Crossing Time"},
-    {"TT", ' ', "Travel Time from previous Node (seconds)"},
-    {"CTT", ' ', "Cumulative Travel Time since beginning of Run (seconds)"},
-    {"TL", 'd', "Travel Distance from previous Node (%s)"},
-    {"CTL", 'd', "Cumulative Travel Distance since beginning of Run (%s)"},
-    {"DSL", 'd', "Travel Distance to reach Design Speed (%s)"},
-    {"Delay", ' ',
-     "Delay in Travel Time from previous Node based on user-specified design speed (seconds)"},
-    {"CD", ' ', "Cumulative Delay since beginning of Run (seconds)"},
-    {"RT", ' ', "Running Time (seconds) = TT - Delay"},
-    {"CRT", ' ', "Cumulative Running Time (seconds) = CTT - CD"},
-    {"MxSD", ' ', "Delay in Maximum-Speed Travel Time from previous Node (seconds)"},
-    {"CMxSD", ' ', "Cumulative Maximum-Speed Delay since beginning of Run (seconds)"},
-    {"StopD", ' ',
-     "Stopped Delay, or Time spent Waiting in Queue while Traveling from previous Node "
-     "(seconds)"},
-    {"CStopD", ' ', "Cumulative Stopped Delay since beginning of Run (seconds)"},
-    {"BS1T", '1', "Time spent Below Speed #1 (%s) while Traveling from previous Node (seconds)"},
-    {"CBS1T", '1', "Cumulative Time spent Below Speed #1 (%s) since beginning of Run (seconds)"},
-    {"AS1T", '1',
-     "Free-Flow Travel Time (spent Above Speed #1 (%s)) while Traveling from previous Node "
-     "(seconds) = TT - BS1T"},
-    {"CAS1T", '1',
-     "Cumulative Free-Flow Travel Time (spent Above Speed #1 (%s)) since beginning of Run "
-     "(seconds) = CTT - CBS1T"},
-    {"BS2T", '2', "Time spent Below Speed #2 (%s) while Traveling from previous Node (seconds)"},
-    {"CBS2T", '2', "Cumulative Time spent Below Speed #2 (%s) since beginning of Run (seconds)"},
-    {"AS2T", '2',
-     "Free-Flow Travel Time (spent Above Speed #2 (%s)) while Traveling from previous Node "
-     "(seconds) = TT - BS2T"},
-    {"CAS2T", '2',
-     "Cumulative Free-Flow Travel Time (spent Above Speed #2 (%s)) since beginning of Run "
-     "(seconds) = CTT - CBS2T"},
-    {"AS", 's', "Actual Average Speed from previous Node (%s)"},
-    {"CAS", 's', "Cumulative Actual Average Speed since beginning of Run (%s)"},
-    {"DS", 's', "User-specified Design Speed (%s)"},
-    {"MxS", 's', "Maximum Speed reached in Travel from previous Node (%s)"},
-    {"Stops", ' ', "Number of Stops in Travel from previous Node"},
-    {"CStops", ' ', "Cumulative number of Stops in Run"},
-    {"TBL", 'd', "Travel Distance to First Blockage (%s)"},
-    {"BQL", 'd',
-     "Travel Distance from First Blockage to next Node (%s) = TL - TBL, when applicable"},
-    {"TV", ' ', "Through Volume (vph)"},
-};
-
-} // namespace
-
-QString ReportColumnName(int column)
-{
-    return QString::fromLatin1(Columns[column].Name);
-}
-
-QString ReportColumnDescription(int column, const TUnitsOfMeasure &units,
-                                const TTripLogOptions &options)
-{
-    const TColumnText &c = Columns[column];
-    std::string unit;
-    switch (c.Unit) {
-    case 'd':
-        unit = DistanceUnitWord(units.DistanceUnit);
-        break;
-    case 's':
-        unit = SpeedUnitShort(units.SpeedUnit);
-        break;
-    case '1':
-        unit = FormatSpeed(options.SpeedThreshold1, units.SpeedUnit);
-        break;
-    case '2':
-        unit = FormatSpeed(options.SpeedThreshold2, units.SpeedUnit);
-        break;
-    default:
-        break;
-    }
-    return QString::fromLatin1(c.Description)
-        .replace(QStringLiteral("%s"), QString::fromStdString(unit));
-}
 
 TReportColumnsDlg::TReportColumnsDlg(const TTripLogOptions &options, const TUnitsOfMeasure &units,
                                      QWidget *parent)
@@ -106,10 +17,12 @@ TReportColumnsDlg::TReportColumnsDlg(const TTripLogOptions &options, const TUnit
     setWindowTitle(QStringLiteral("Report Columns"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("Columns"));
+    const TReportUnits reportUnits {units.DistanceUnit, units.SpeedUnit, options.SpeedThreshold1,
+                                    options.SpeedThreshold2};
     for (int k = 0; k < TripReportColumnCount; ++k) {
-        auto *item = new QListWidgetItem(ReportColumnName(k) + QStringLiteral(": ")
-                                             + ReportColumnDescription(k, units, options),
-                                         m_list);
+        const std::string text = std::string(ReportColumnName(k)) + ": "
+            + ReportColumnDescription(k, reportUnits);
+        auto *item = new QListWidgetItem(QString::fromLatin1(text.c_str()), m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(options.ReportColumns[static_cast<std::size_t>(k)] ? Qt::Checked
                                                                                : Qt::Unchecked);

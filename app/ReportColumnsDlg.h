@@ -12,12 +12,6 @@ class QListWidget;
 
 namespace korva {
 
-// The column's name ("CT", "TT", ... "TV") and its description with the
-// units and speed thresholds put in.
-QString ReportColumnName(int column);
-QString ReportColumnDescription(int column, const TUnitsOfMeasure &units,
-                                const TTripLogOptions &options);
-
 class TReportColumnsDlg : public QDialog
 {
     Q_OBJECT

@@ -122,7 +122,7 @@ std::string_view ReportColumnName(int column)
     return text.substr(name, text.find('\t', name) - name);
 }
 
-std::string LegendLine(int column, const TReportUnits &units)
+std::string ReportColumnDescription(int column, const TReportUnits &units)
 {
     const std::string_view text = ReportColumnText(column);
     std::string description(text.substr(text.find('\t', text.find('\t') + 1) + 1));
@@ -145,7 +145,13 @@ std::string LegendLine(int column, const TReportUnits &units)
     }
     if (const std::size_t at = description.find("%s"); at != std::string::npos)
         description.replace(at, 2, unit);
-    return "\t" + std::string(ReportColumnName(column)) + "\t:" + description;
+    return description;
+}
+
+std::string LegendLine(int column, const TReportUnits &units)
+{
+    return "\t" + std::string(ReportColumnName(column)) + "\t:"
+        + ReportColumnDescription(column, units);
 }
 
 std::vector<std::string> LegendLines(const TReportSwitches &shown, const TReportUnits &units,

@@ -33,6 +33,8 @@ struct TReportUnits
     float Threshold2 = 30.0f;
 };
 
+// The column's description with its substitutions.
+std::string ReportColumnDescription(int column, const TReportUnits &units);
 // "\tName\t:Description" with its substitutions.
 std::string LegendLine(int column, const TReportUnits &units);
 // The legend of the shown columns (of all when all is set).
