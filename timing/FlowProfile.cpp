@@ -87,46 +87,35 @@ void RepeatSteps(TFlowArray &values, int from, int to)
 TQueueStart FindQueueStart(const TCycleFlowProfile &p)
 {
     const int n = p.Steps;
-    std::array<std::int64_t, MaxFlowSteps> surplus;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
-        surplus[j] = static_cast<std::int64_t>(p.Arrivals[j]) - p.Capacity[j];
-    // The queue left after one cycle from step i + 1.
-    const auto residual = [&](int i) {
-        std::int64_t total = 0;
-        for (int k = 0, j = i; k < n; ++k, j = j + 1 == n ? 0 : j + 1)
-            total = std::max<std::int64_t>(0, total + surplus[static_cast<std::size_t>(j)]);
-        return total;
-    };
-    int best = -1;
+    TQueueStart best;
+    bool found = false;
     std::int64_t bestTotal = 0;
     for (int i = 0; i < n; ++i) {
         if (p.Capacity[static_cast<std::size_t>(i)] != 0 || p.Capacity[Previous(i, n)] <= 0)
             continue;
-        const std::int64_t total = residual(i);
-        if (best < 0 || total < bestTotal) {
-            best = i;
+        std::int64_t total = 0;
+        std::int64_t running = 0;
+        std::int64_t largest = 0;
+        for (int k = 0, j = i; k < n; ++k, j = j + 1 == n ? 0 : j + 1) {
+            total += static_cast<std::int64_t>(p.Arrivals[static_cast<std::size_t>(j)])
+                - p.Capacity[static_cast<std::size_t>(j)];
+            if (total > 0) {
+                running += p.Arrivals[static_cast<std::size_t>(j)];
+                largest = std::max(largest, running);
+            } else {
+                total = 0;
+                running = 0;
+            }
+        }
+        if (!found || total < bestTotal) {
+            found = true;
             bestTotal = total;
+            best = {i + 1, Saturated(total), Saturated(largest)};
         }
         if (total == 0)
             break;
     }
-    if (best < 0)
-        return {};
-    // The arrivals while a queue stood, over the chosen cycle.
-    std::int64_t total = 0;
-    std::int64_t running = 0;
-    std::int64_t largest = 0;
-    for (int k = 0, j = best; k < n; ++k, j = j + 1 == n ? 0 : j + 1) {
-        total += surplus[static_cast<std::size_t>(j)];
-        if (total > 0) {
-            running += p.Arrivals[static_cast<std::size_t>(j)];
-            largest = std::max(largest, running);
-        } else {
-            total = 0;
-            running = 0;
-        }
-    }
-    return {best + 1, Saturated(bestTotal), Saturated(largest)};
+    return best;
 }
 
 int ComputeDepartures(TCycleFlowProfile &p)
