@@ -44,7 +44,6 @@ TFlowFills::TFlowFills(QPainter &painter, std::span<const QBrush> brushes, const
 bool TFlowFills::setUp(std::span<const QBrush> brushes, const QRect &area)
 {
     const QPaintEngine *engine = m_p.paintEngine();
-    if (qEnvironmentVariableIsSet("TMP_DIRECT_FILLS"))
     if (!engine || engine->type() != QPaintEngine::Raster
         || m_p.testRenderHint(QPainter::Antialiasing)
         || m_p.compositionMode() != QPainter::CompositionMode_SourceOver || m_p.opacity() != 1.0)

@@ -70,6 +70,7 @@ struct TSurface
     double Scale = 1;
     // Cut by the painter: drawn through it rather than into the image.
     QRect Clip;
+    bool Antialiased = false;
 };
 
 QImage Paint(const TSurface &s, bool throughScratch, const QRect &area, bool *deferred = nullptr)
@@ -82,6 +83,7 @@ QImage Paint(const TSurface &s, bool throughScratch, const QRect &area, bool *de
     p.setBrushOrigin(s.BrushOrigin);
     if (!s.Clip.isNull())
         p.setClipRect(s.Clip);
+    p.setRenderHint(QPainter::Antialiasing, s.Antialiased);
     const std::vector<QBrush> brushes = Brushes(s.PatternSize);
     const auto shapes = Shapes();
     if (!throughScratch) {
@@ -123,16 +125,21 @@ TEST(FlowFills, ScratchFillsGiveThePaintersPixels)
     }
 }
 
-TEST(FlowFills, ShapesOutsideTheAreaAndScaledSurfacesArePaintedStraight)
+TEST(FlowFills, ShapesOutsideTheAreaAndScaledOrSmoothedSurfacesArePaintedStraight)
 {
     const TSurface plain {{0, 0}, {0, 0}, 6};
     // Some shapes reach beyond the area: painted at their place in order.
     bool deferred = false;
     EXPECT_EQ(Paint(plain, true, QRect(0, 0, 120, 200), &deferred), Paint(plain, false, {}));
     EXPECT_TRUE(deferred);
-    const TSurface scaled {{3, 1}, {0, 0}, 6, 1.5};
-    EXPECT_EQ(Paint(scaled, true, QRect(0, 0, 300, 300), &deferred), Paint(scaled, false, {}));
-    EXPECT_FALSE(deferred);
+    const TSurface others[] = {
+        {{3, 1}, {0, 0}, 6, 1.5},
+        {{3, 1}, {0, 0}, 6, 1, {}, true},
+    };
+    for (const TSurface &s : others) {
+        EXPECT_EQ(Paint(s, true, QRect(0, 0, 300, 300), &deferred), Paint(s, false, {}));
+        EXPECT_FALSE(deferred);
+    }
 }
 
 } // namespace
