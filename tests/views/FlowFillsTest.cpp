@@ -4,8 +4,9 @@
 // moved painter and brush origin; surfaces it cannot serve get the plain
 // fills.
 
-#include "views/FlowBrushes.h"
 #include "views/FlowFills.h"
+
+#include "views/FlowBrushes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,8 +34,8 @@ std::vector<std::pair<int, QPainterPath>> Shapes()
     for (int k = 0; k < 6; ++k) {
         QPainterPath path;
         const double x = 13.5 + 27 * k;
-        path.addPolygon(QPolygonF({QPointF(x, 190.25), QPointF(x + 90, 150.5),
-                                   QPointF(x + 90, 20.75), QPointF(x, 61)}));
+        path.addPolygon(QPolygonF(
+            {QPointF(x, 190.25), QPointF(x + 90, 150.5), QPointF(x + 90, 20.75), QPointF(x, 61)}));
         path.addPolygon(QPolygonF({QPointF(x + 3, 290), QPointF(x + 40, 270.5),
                                    QPointF(x + 41, 230), QPointF(x + 2.5, 251)}));
         shapes.emplace_back(5 - k, path);
