@@ -13,6 +13,8 @@ namespace {
 // Larger surfaces (posters at print resolution) are filled straight away
 // rather than through a scratch image of that size.
 constexpr qint64 MaxScratchPixels = 4096LL * 4096LL;
+// Pixels resolved from one start in the tiles.
+constexpr int WideRow = 256;
 
 // The whole-pixel offset of a transform that only moves, if it is one.
 std::optional<QPoint> WholeShift(const QTransform &t)
@@ -67,15 +69,16 @@ bool TFlowFills::setUp(std::span<const QBrush> brushes, const QRect &area)
     }
     if (!textured || m_textures.size() > 254)
         return false;
-    // The tiles' pixels by brush, row and column.
-    m_texels.assign(m_textures.size() * static_cast<std::size_t>(m_cell.width() * m_cell.height()),
-                    0);
+    // The tiles' rows by brush and row, each repeated along WideRow pixels
+    // and one tile more, so that a run of pixels reads them without wrapping.
+    m_rowLength = WideRow + m_cell.width();
+    m_texels.assign(m_textures.size() * static_cast<std::size_t>(m_cell.height() * m_rowLength), 0);
     QRgb *texel = m_texels.data();
     for (const QImage &texture : m_textures)
         for (int y = 0; y < m_cell.height(); ++y)
-            for (int x = 0; x < m_cell.width(); ++x, ++texel)
+            for (int x = 0; x < m_rowLength; ++x, ++texel)
                 if (!texture.isNull())
-                    *texel = texture.pixel(x, y);
+                    *texel = texture.pixel(x % m_cell.width(), y);
     const QPaintDevice *device = m_p.device();
     const QRect onDevice = QRect(0, 0, device->width(), device->height()).translated(-*deviceShift);
     const QRect rect = area.adjusted(-1, -1, 1, 1).intersected(onDevice);
@@ -159,26 +162,32 @@ void TFlowFills::resolve(const QRect &rect, uchar *out, qsizetype outStride)
 {
     const int w = m_cell.width();
     const int h = m_cell.height();
-    const std::size_t keyStride = static_cast<std::size_t>(w * h);
+    const auto keyStride = static_cast<std::size_t>(h * m_rowLength);
     // The scratch's pixel (0, 0) in the tiles.
     const QPoint tile = m_origin + m_deviceShift - m_phase;
     uchar *bits = m_scratch.bits();
     const qsizetype stride = m_scratch.bytesPerLine();
     const bool moved = out != bits;
+    std::vector<const QRgb *> rows(m_textures.size());
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
         auto *target = reinterpret_cast<QRgb *>(out + y * outStride);
-        const QRgb *texels = m_texels.data() + static_cast<std::size_t>(Wrap(tile.y() + y, h) * w);
-        int tx = Wrap(tile.x() + rect.left(), w);
-        const int right = rect.right();
-        for (int x = rect.left(); x <= right; ++x, tx = tx + 1 == w ? 0 : tx + 1) {
-            const QRgb v = line[x];
-            if (v == 0)
-                continue;
-            const unsigned a = v >> 24;
-            target[x] = a == 255 ? v : texels[(a - 1) * keyStride + static_cast<std::size_t>(tx)];
-            if (moved)
-                line[x] = 0;
+        const std::size_t ty = static_cast<std::size_t>(Wrap(tile.y() + y, h) * m_rowLength);
+        for (int left = rect.left(); left <= rect.right(); left += WideRow) {
+            const int right = std::min(rect.right(), left + WideRow - 1);
+            // rows[k][x - left]: brush k's pixel at x.
+            const auto tx = static_cast<std::size_t>(Wrap(tile.x() + left, w));
+            for (std::size_t k = 0; k < rows.size(); ++k)
+                rows[k] = m_texels.data() + k * keyStride + ty + tx;
+            for (int x = left; x <= right; ++x) {
+                const QRgb v = line[x];
+                if (v == 0)
+                    continue;
+                const unsigned a = v >> 24;
+                target[x] = a == 255 ? v : rows[a - 1][x - left];
+                if (moved)
+                    line[x] = 0;
+            }
         }
     }
 }

@@ -58,7 +58,8 @@ private:
     QPoint m_phase; // the device position where the textures start
     QSize m_cell; // of every texture
     std::vector<QImage> m_textures; // by brush; null when solid
-    std::vector<QRgb> m_texels; // of the textures, by brush, row and column
+    std::vector<QRgb> m_texels; // of the textures' repeated rows, by brush and row
+    int m_rowLength = 0; // of each of them
     QRect m_dirty; // in the scratch
     std::vector<QRect> m_parts; // of it, where filled
 };

@@ -109,12 +109,12 @@ TEST(FlowFills, ScratchFillsGiveThePaintersPixels)
 {
     const QRect all(-50, -50, 400, 400);
     const TSurface surfaces[] = {
-        {{0, 0}, {0, 0}, 6},
-        {{-7, 3}, {0, 0}, 6},
-        {{5, -11}, {2, 4}, 12},
-        {{0, 0}, {-1.4, 2.6}, 6},
-        {{-7, 3}, {0, 0}, 6, 1, QRect(20, 30, 150, 200)},
-        {{4, 9}, {1, 1}, 12, 1, QRect(-10, -10, 400, 400)},
+        {{0, 0}, {0, 0}, 6, 1, {}, false},
+        {{-7, 3}, {0, 0}, 6, 1, {}, false},
+        {{5, -11}, {2, 4}, 12, 1, {}, false},
+        {{0, 0}, {-1.4, 2.6}, 6, 1, {}, false},
+        {{-7, 3}, {0, 0}, 6, 1, QRect(20, 30, 150, 200), false},
+        {{4, 9}, {1, 1}, 12, 1, QRect(-10, -10, 400, 400), false},
     };
     for (const TSurface &s : surfaces) {
         SCOPED_TRACE(testing::Message() << "shift " << s.Shift.x() << "," << s.Shift.y());
@@ -128,13 +128,13 @@ TEST(FlowFills, ScratchFillsGiveThePaintersPixels)
 
 TEST(FlowFills, ShapesOutsideTheAreaAndScaledOrSmoothedSurfacesArePaintedStraight)
 {
-    const TSurface plain {{0, 0}, {0, 0}, 6};
+    const TSurface plain {{0, 0}, {0, 0}, 6, 1, {}, false};
     // Some shapes reach beyond the area: painted at their place in order.
     bool deferred = false;
     EXPECT_EQ(Paint(plain, true, QRect(0, 0, 120, 200), &deferred), Paint(plain, false, {}));
     EXPECT_TRUE(deferred);
     const TSurface others[] = {
-        {{3, 1}, {0, 0}, 6, 1.5},
+        {{3, 1}, {0, 0}, 6, 1.5, {}, false},
         {{3, 1}, {0, 0}, 6, 1, {}, true},
     };
     for (const TSurface &s : others) {
