@@ -302,11 +302,13 @@ void BM_PaintTimeLocation(benchmark::State &state)
 }
 BENCHMARK(BM_PaintTimeLocation)->Unit(benchmark::kMillisecond);
 
+// Process time: a textured fill the raster engine splits across its worker
+// threads counts too.
 void BM_PaintPlatoonProgression(benchmark::State &state)
 {
     PaintWindow(state, DtPlatoonProgression);
 }
-BENCHMARK(BM_PaintPlatoonProgression)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPlatoonProgression)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The platoon model alone: both directions of the artery.
 void BM_PlatoonModel(benchmark::State &state)

@@ -34,12 +34,15 @@ TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing)
 class TCapacityFill
 {
 public:
-    TCapacityFill(const TNetwork &network, const IntersectionRecord &x, TFlowArray &capacity)
+    TCapacityFill(const TNetwork &network, const IntersectionRecord &x, TFlowArray &capacity,
+                  const TMovementStarts *starts)
         : m_network(network)
         , m_x(x)
         , m_cycle(EffectiveCycle(network, x))
         , m_steps(SignalSteps(x))
         , m_capacity(capacity)
+        , m_ownStarts(x, m_cycle)
+        , m_starts(starts && starts->cycle() == m_cycle ? *starts : m_ownStarts)
     { }
 
     bool valid() const { return m_cycle > 0.0f; }
@@ -54,7 +57,7 @@ public:
             FillEffectiveGreen(into, m_steps, 0.0, m, m_cycle, value);
             return;
         }
-        if (const auto start = MovementStart(m_x, m_cycle, approach, movement))
+        if (const auto start = m_starts.start(approach, movement))
             FillEffectiveGreen(into, m_steps, *start, m, m_cycle, value);
     }
     void movement(int approach, int movement, std::int32_t value) const
@@ -93,7 +96,9 @@ private:
         movement(opposing, MvThrough, 1, green);
         TCycleFlowProfile against;
         against.Steps = m_steps;
-        ComputeCapacityProfile(m_network, m_x, opposing, FlowThrough, against);
+        TCapacityInputs inputs;
+        inputs.Starts = &m_starts;
+        ComputeCapacityProfile(m_network, m_x, opposing, FlowThrough, against, inputs);
         against.Arrivals.fill(
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
         ComputeDepartures(against);
@@ -120,6 +125,8 @@ private:
     float m_cycle;
     int m_steps;
     TFlowArray &m_capacity;
+    TMovementStarts m_ownStarts;
+    const TMovementStarts &m_starts;
 };
 
 void TurnOnRed(const ApproachRecord &approach, std::int32_t s, const TFlowArray &conflicts, int n,
@@ -169,7 +176,7 @@ void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x
 {
     profile.Capacity.fill(0);
     profile.Steps = std::max(profile.Steps, SignalSteps(x));
-    const TCapacityFill fill(network, x, profile.Capacity);
+    const TCapacityFill fill(network, x, profile.Capacity, inputs.Starts);
     if (!fill.valid())
         return;
     const TLaneGroupCounts s = inputs.SatFlows

@@ -7,6 +7,7 @@
 #include "model/Network.h"
 #include "timing/Capacity.h"
 #include "timing/FlowProfile.h"
+#include "timing/MovementStarts.h"
 
 #include <optional>
 
@@ -34,6 +35,9 @@ struct TCapacityInputs
     // arterial through departures plus the left turns entering beside
     // them); null: the right turns move on their through green only.
     const TFlowArray *TurnOnRedConflicts = nullptr;
+    // The signal's movement starts at its effective cycle, when the caller
+    // keeps them for several profiles; null: worked out here.
+    const TMovementStarts *Starts = nullptr;
 };
 
 // Fills profile.Capacity for its profile.Steps steps (at least the signal's

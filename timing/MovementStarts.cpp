@@ -44,14 +44,30 @@ std::size_t FirstElement(const TBarSequence &sequence)
 std::optional<float> MovementStart(const IntersectionRecord &x, float cycle, int approach,
                                    int movement)
 {
-    const int bar = BarOf(approach, movement);
-    const TBarSequence sequence = BarSequence(x, bar);
+    return TMovementStarts(x, cycle).start(approach, movement);
+}
+
+const TMovementStarts::TBar &TMovementStarts::bar(int b) const
+{
+    std::optional<TBar> &laid = m_bars[static_cast<std::size_t>(b)];
+    if (!laid) {
+        laid.emplace();
+        laid->Sequence = BarSequence(m_x, b);
+        laid->First = FirstElement(laid->Sequence);
+        laid->Anchor = RingAnchor(m_x, m_cycle, b);
+    }
+    return *laid;
+}
+
+std::optional<float> TMovementStarts::start(int approach, int movement) const
+{
+    const TBar &laid = bar(BarOf(approach, movement));
+    const TBarSequence &sequence = laid.Sequence;
     if (sequence.Count == 0)
         return std::nullopt;
-    const std::size_t first = FirstElement(sequence);
-    float t = RingAnchor(x, cycle, bar);
+    float t = laid.Anchor;
     for (std::size_t k = 0; k < sequence.Count; ++k) {
-        const TSequenceElement &e = sequence.Items[(first + k) % sequence.Count];
+        const TSequenceElement &e = sequence.Items[(laid.First + k) % sequence.Count];
         if (e.Approach == approach && e.Movement == movement && e.Kind != SeqFiller)
             return NormalisePercent(t);
         t += e.Duration;

@@ -41,4 +41,31 @@ std::size_t FirstElement(const TBarSequence &sequence);
 std::optional<float> MovementStart(const IntersectionRecord &x, float cycle, int approach,
                                    int movement);
 
+// The same for many movements of one intersection: each bar is laid out
+// once, when first asked for.
+class TMovementStarts
+{
+public:
+    TMovementStarts(const IntersectionRecord &x, float cycle)
+        : m_x(x)
+        , m_cycle(cycle)
+    { }
+
+    std::optional<float> start(int approach, int movement) const;
+    float cycle() const { return m_cycle; }
+
+private:
+    struct TBar
+    {
+        TBarSequence Sequence;
+        std::size_t First = 0;
+        float Anchor = 0;
+    };
+    const TBar &bar(int b) const;
+
+    const IntersectionRecord &m_x;
+    float m_cycle;
+    mutable std::array<std::optional<TBar>, 2> m_bars;
+};
+
 } // namespace korva

@@ -125,10 +125,11 @@ private:
         stop.N = m_n;
         stop.Window = FlowWindow(show, m_d, m_n);
         const TLaneGroupCounts s = AdjustedSaturationFlows(m_network, x, m_d, SimulationSatFlows);
+        m_starts.emplace(x, EffectiveCycle(m_network, x));
 
         TCycleFlowProfile &through = stop.Through;
         through.Steps = m_n;
-        ComputeCapacityProfile(m_network, x, m_d, FlowThrough, through, {s});
+        ComputeCapacityProfile(m_network, x, m_d, FlowThrough, through, {s, nullptr, &*m_starts});
         if (first) {
             through.Arrivals.fill(UniformFlow(x, m_d, LgThrough));
         } else {
@@ -168,6 +169,7 @@ private:
         p.Arrivals.fill(UniformFlow(x, turn.Approach, turn.Movement));
         TCapacityInputs inputs;
         inputs.TurnOnRedConflicts = conflicts;
+        inputs.Starts = &*m_starts;
         ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
         turn.Start = FindQueueStart(p);
         ComputeDepartures(p, turn.Start);
@@ -227,9 +229,14 @@ private:
             const double share = volumes > 0 ? assembled.Volumes[gg] / volumes : 0.0;
             for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
                 p.Arrivals[j] = RoundFlow(through.Arrivals[j] * share);
-            TCapacityInputs inputs;
-            inputs.SatFlows = s;
-            ComputeCapacityProfile(m_network, x, m_d, g, p, inputs);
+            if (g == LgThrough) {
+                p.Capacity = through.Capacity; // the same lane group
+            } else {
+                TCapacityInputs inputs;
+                inputs.SatFlows = s;
+                inputs.Starts = &*m_starts;
+                ComputeCapacityProfile(m_network, x, m_d, g, p, inputs);
+            }
             group.Start = FindQueueStart(p);
             if (group.Lanes > 0)
                 TQueueCounter(group.Lanes, m_artery.ArterialParms.FeetPerVehicle,
@@ -272,6 +279,7 @@ private:
     TFlowArray m_incoming {}; // arrivals at the next stop line
     double m_linkFeet = 0; // of the link arrived by
     double m_linkSpeed = 0;
+    std::optional<TMovementStarts> m_starts; // of the signal visited
 };
 
 } // namespace
