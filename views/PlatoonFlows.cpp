@@ -12,7 +12,6 @@
 #include "views/DiagramPaint.h"
 #include "views/FlowBrushes.h"
 #include "views/FlowColumn.h"
-#include "views/FlowFills.h"
 #include "views/FlowStrips.h"
 
 #include <QPainterPath>
@@ -42,12 +41,12 @@ public:
     }
 
     // Fills each copy that has shapes, and empties them all.
-    template<class Brush> void fill(TFlowFills &fills, const Brush &brush)
+    void fill(QPainter &p, const QBrush &brush)
     {
         for (QPainterPath &path : m_paths) {
             if (!path.isEmpty()) {
                 path.setFillRule(Qt::WindingFill);
-                fills.fill(path, brush);
+                p.fillPath(path, brush);
             }
             path.clear();
         }
@@ -73,8 +72,6 @@ public:
         , m_brushes(FlowClassBrushes(paint))
         , m_top(m_g.Plot.top())
         , m_bottom(paint.plotBottom())
-        , m_fills(m_p, m_brushes,
-                  QRect(QPoint(m_g.Plot.left(), m_top), QPoint(paint.plotRight(), m_bottom)))
     { }
 
     void direction(int d)
@@ -165,9 +162,7 @@ private:
             }
         }
         for (std::size_t k = 0; k < FlowClassCount; ++k)
-            m_stripes[k].fill(m_fills, static_cast<int>(k));
-        // Put on while the link's pixels are still in the cache.
-        m_fills.finish();
+            m_stripes[k].fill(m_p, m_brushes[k]);
     }
 
     struct TSlice
@@ -275,13 +270,13 @@ private:
         }
         m_queueSteps.close(toQueued);
         m_dischargeSteps.close(toDischarging);
-        queued.fill(m_fills, m_paint.color(ColorThroughQueue + queue.LaneGroup));
+        queued.fill(m_p, m_paint.color(ColorThroughQueue + queue.LaneGroup));
         const std::uint16_t saturation = m_paint.intersection(stop.Index)
                                              .Approaches[static_cast<std::size_t>(m_d)]
                                              .DownStreamCapacity;
         const int dischargeClass = link.Classes.classOf(saturation);
         if (dischargeClass > 0 || m_options.PartialRedraw)
-            discharging.fill(m_fills, dischargeClass);
+            discharging.fill(m_p, m_brushes[static_cast<std::size_t>(dischargeClass)]);
         else
             discharging.clear();
     }
@@ -302,7 +297,6 @@ private:
     TCopyPaths m_discharging;
     TStepStack m_queueSteps;
     TStepStack m_dischargeSteps;
-    TFlowFills m_fills;
 };
 
 } // namespace
@@ -311,12 +305,10 @@ void DrawPlatoonFlows(TDiagramPaint &paint, const TFlowLayerOptions &options)
 {
     paint.Painter.save();
     paint.Painter.setPen(Qt::NoPen);
-    {
-        TFlowLayer layer(paint, options);
-        for (int d = 0; d < 2; ++d)
-            if (options.AllDirections || d == options.Direction)
-                layer.direction(d);
-    }
+    TFlowLayer layer(paint, options);
+    for (int d = 0; d < 2; ++d)
+        if (options.AllDirections || d == options.Direction)
+            layer.direction(d);
     paint.Painter.restore();
 }
 
