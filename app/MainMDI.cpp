@@ -7,6 +7,7 @@
 #include "DiagramPopup.h"
 #include "DiagramWindows.h"
 #include "EditCommands.h"
+#include "EditDgmCommand.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
 #include "OutLnDlg.h"
@@ -113,6 +114,7 @@ void TKORVAMainMDI::buildCommands()
     new TAnnotationCommands(*this);
     m_clipboardCommands = new TClipboardCommands(*this);
     new TTripLogImportCommand(*this);
+    new TArteryEditCommand(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
     m_gpsCommands = new TGPSCommands(*this);
