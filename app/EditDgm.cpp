@@ -127,8 +127,10 @@ void TArterialDiagramDlg::followScales(TScaleTrigger trigger)
     if (!FollowScales(m_context.Network, m_context.Artery, m_values.Diagram, trigger, m_fontRegion,
                       m_context.Prefs))
         return;
-    m_vscale->setInternal(m_values.Diagram.VScale);
-    m_hscale->setInternal(m_values.Diagram.HScale);
+    if (trigger == TScaleTrigger::Width || trigger == TScaleTrigger::HorizontalLock)
+        m_hscale->setInternal(m_values.Diagram.HScale);
+    else
+        m_vscale->setInternal(m_values.Diagram.VScale);
 }
 
 void TArterialDiagramDlg::done(int result)

@@ -125,6 +125,10 @@ TEST_F(ArteryDialog, ShowsSizesAndScalesInTheUsersUnits)
     p.Height = 1.0f;
     p.VScale = 100.0f;
     p.HScale = 300.0f;
+    // More places than the fields show: written back, they would change.
+    p.LeftMargin = 0.123456f;
+    d.artery(1).ArterialParms.FeetPerVehicle = 22.3456f;
+    d.artery(1).ArterialParms.DispersionFactor = 0.34567f;
     const UnitCase cases[] = {
         {0, UnitFeet, UnitFeet, "1.00", "&Height (inch)", "100.00",
          "&Vertical Scale (seconds/inch)", "300.0", "Hori&zontal Scale (feet/inch)",
