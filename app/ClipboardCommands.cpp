@@ -114,7 +114,8 @@ bool TClipboardCommands::EditCutDiagramExecute()
     if (!DeleteArtery(network, number, &m_main.undoList()))
         return false;
     network.Modified = true;
-    m_main.diagramWindows().syncWithNetwork();
+    // The windows and the outline follow.
+    m_main.NotifyStructureChanged();
     m_main.ActiveWindowChanged(m_main.mdiArea()->activeSubWindow());
     return true;
 }
@@ -151,7 +152,7 @@ bool TClipboardCommands::EditCutIntersectionExecute()
     ComputeAllBands(network, m_main.preferences().Layout);
     form->RecomputePageStarts();
     form->Repaint();
-    m_main.RefreshCommandState();
+    m_main.NotifyStructureChanged();
     return true;
 }
 
@@ -194,7 +195,8 @@ bool TClipboardCommands::pasteDiagram(const QMimeData &data)
     // A cycle taken from the pasted diagram rescales the others.
     for (TDiagramForm *form : m_main.diagramWindows().forms())
         form->Repaint();
-    m_main.diagramWindows().syncWithNetwork();
+    // The windows and the outline follow.
+    m_main.NotifyStructureChanged();
     m_main.ActiveWindowChanged(m_main.mdiArea()->activeSubWindow());
     return true;
 }
@@ -236,7 +238,7 @@ bool TClipboardCommands::pasteIntersection(const QMimeData &data)
         return false;
     form->RecomputePageStarts();
     form->Repaint();
-    m_main.RefreshCommandState();
+    m_main.NotifyStructureChanged();
     return true;
 }
 

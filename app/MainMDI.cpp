@@ -8,6 +8,7 @@
 #include "DiagramTripPoints.h"
 #include "DiagramWindows.h"
 #include "EditCommands.h"
+#include "EditDgmCommand.h"
 #include "EditIntn.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
@@ -118,6 +119,7 @@ void TKORVAMainMDI::buildCommands()
     new TTripLogImportCommand(*this);
     new TDiagramTripPoints(*this);
     new TTTandDCommand(*this);
+    new TArteryEditCommand(*this);
     m_optimizeCommands = new TOptimizeCommands(*this);
     m_utdfCommands = new TUtdfCommands(*this);
     m_gpsCommands = new TGPSCommands(*this);

@@ -142,6 +142,9 @@ public:
         }
         context.Network.Modified = true;
         context.Observer->ArteryChanged(a, true);
+        // The name may have changed with the rest.
+        context.Observer->ArteryRenamed(a);
+        context.Observer->OutlineEntryChanged(a, nullptr);
         return true;
     }
     std::string Caption() const override { return "Diagram Change"; }

@@ -135,7 +135,7 @@ TEST_F(MainWindowCommands, CommandsOfPartsNotBuiltStayDisabled)
 {
     openThreeArteries();
     for (TCommand c :
-         {TCommand::TemplateApplyOne, TCommand::StartLoggingAction, TCommand::ViewDiagramParameters}) {
+         {TCommand::TemplateApplyOne, TCommand::StartLoggingAction}) {
         EXPECT_FALSE(command(c)->isEnabled()) << command(c)->objectName().toStdString();
         EXPECT_FALSE(command(c)->text().isEmpty());
     }
@@ -143,6 +143,7 @@ TEST_F(MainWindowCommands, CommandsOfPartsNotBuiltStayDisabled)
     EXPECT_TRUE(command(TCommand::EditToggleDgmType)->isEnabled());
     EXPECT_TRUE(command(TCommand::WindowCascade)->isEnabled());
     EXPECT_TRUE(command(TCommand::ViewOutline)->isEnabled());
+    EXPECT_TRUE(command(TCommand::ViewDiagramParameters)->isEnabled());
 }
 
 TEST_F(MainWindowCommands, TheToolBarOffersTheEverydayCommands)

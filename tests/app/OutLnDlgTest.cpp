@@ -1,13 +1,19 @@
 #include "app/OutLnDlg.h"
 
 #include "ThreeArteriesWindowTest.h"
+#include "app/ClipboardCommands.h"
+#include "app/EditDgm.h"
 #include "app/OutLnDlgCommands.h"
 #include "edit/LinkIntersections.h"
 #include "edit/UndoList.h"
 #include "edit/UndoTestDocument.h"
+#include "files/ClipboardBlocks.h"
 #include "support/SampleNetwork.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
@@ -161,7 +167,71 @@ protected:
         ThreeArteriesWindowTest::SetUp();
         openThreeArteries();
     }
+
+    TDiagramOutlineDlg *showOutline()
+    {
+        choose(QStringLiteral("&View"), QStringLiteral("&Outline View..."));
+        return FindOutline(*window);
+    }
+    TDiagramArterial &artery(int n) const { return *ArteryByNumber(window->document(), n); }
+    static void trigger(TDiagramOutlineDlg &outline, const char *name)
+    {
+        outline.action(QString::fromLatin1(name))->trigger();
+        ProcessEvents();
+    }
+    static std::vector<std::uint8_t> clipboardBlock(const char *format)
+    {
+        const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(format);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }
 };
+
+TEST_F(OutlineWindow, CopyAndPasteAreTheMainWindows)
+{
+    QGuiApplication::clipboard()->clear();
+    TDiagramOutlineDlg *outline = showOutline();
+    ASSERT_NE(outline, nullptr);
+    TNetwork &network = window->document();
+
+    // An intersection: the main window's block, pasted after the selected one.
+    outline->select(&artery(1), &At(network, 1, 2));
+    trigger(*outline, "CopyAction");
+    EXPECT_EQ(clipboardBlock(IntersectionMimeType), IntersectionClipboardBlock(At(network, 1, 2)));
+    outline->select(&artery(2), &At(network, 2, 3));
+    trigger(*outline, "PasteAction");
+    ASSERT_EQ(IntersectionCount(artery(2)), 5);
+    EXPECT_EQ(At(network, 2, 4).IntersectName, "1.2");
+    EXPECT_EQ(window->undoList().CommandText(), "&Undo New Intersection");
+    EXPECT_EQ(outline->tree()->topLevelItem(1)->childCount(), 5);
+
+    // An artery: its block, pasted as a new artery with a window of its own.
+    outline->select(&artery(3), nullptr);
+    trigger(*outline, "CopyAction");
+    EXPECT_EQ(clipboardBlock(DiagramMimeType), DiagramClipboardBlock(network, artery(3)));
+    trigger(*outline, "PasteAction");
+    ASSERT_EQ(ArteryCount(network), 4);
+    EXPECT_EQ(childCaptions().back(), "Artery 3");
+    EXPECT_EQ(outline->tree()->topLevelItemCount(), 4);
+    EXPECT_EQ(window->undoList().CommandText(), "&Undo New Diagram");
+}
+
+TEST_F(OutlineWindow, ViewDiagramAndEditGoToTheArterysWindow)
+{
+    TDiagramOutlineDlg *outline = showOutline();
+    ASSERT_NE(outline, nullptr);
+    outline->select(&artery(3), nullptr);
+    trigger(*outline, "ViewDiagramAction");
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), children()[2]);
+
+    outline->select(&artery(2), nullptr);
+    withDialog<TArterialDiagramDlg>([&] { trigger(*outline, "EditAction"); },
+                                    [](TArterialDiagramDlg &dlg) {
+                                        EXPECT_EQ(dlg.values().Arterial.DiagramName, "Artery 2");
+                                        dlg.reject();
+                                    });
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), children()[1]);
+    EXPECT_TRUE(window->undoList().empty());
+}
 
 TEST_F(OutlineWindow, OpensFromTheViewMenuAndFollowsTheDocument)
 {
