@@ -25,6 +25,12 @@ auto FromEditor(const TEditIntersectionContext &context, TIntersectionWorkingCop
     for (IntersectionLink *x : result.Visited)
         PropagateLinked(network, context.Prefs, *x);
     RedrawLinkedArteries(context, result.Visited);
+    // A lane width changed on an artery's own approaches: its diagram is laid out again.
+    for (TDiagramArterial *artery : result.Redraw) {
+        artery->LayoutChanged = true;
+        if (context.Observer)
+            context.Observer->ArteryChanged(*artery, true);
+    }
     Edit own = edit;
     own.Scope.AllIntersections = false;
     own.Scope.AllArteries = false;

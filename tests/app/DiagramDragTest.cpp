@@ -4,6 +4,7 @@
 #include "MainWindowTestUtil.h"
 #include "app/DiagramSurface.h"
 #include "app/DiagramWindows.h"
+#include "app/EditDgm.h"
 #include "app/EditIntn.h"
 #include "edit/DiagramRescale.h"
 #include "edit/LinkIntersections.h"
@@ -394,8 +395,18 @@ TEST_F(DiagramDrag, DoubleClicksOpenTheDiagramOrIntersectionEditor)
     EXPECT_TRUE(editDiagram.isEmpty());
     EXPECT_EQ(diagram->artery().SelectionState, SSNothing);
 
+    // Beside the intersections the artery's dialog opens.
+    bool arteryDialog = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog =
+                qobject_cast<TArterialDiagramDlg *>(QApplication::activeModalWidget())) {
+            arteryDialog = true;
+            dialog->reject();
+        }
+    });
     doubleClick(above);
     EXPECT_EQ(editDiagram.size(), 1);
+    EXPECT_TRUE(arteryDialog);
     // The intersection editor opens on the double-clicked intersection.
     const IntersectionLink *edited = nullptr;
     QTimer::singleShot(0, [&] {

@@ -398,6 +398,32 @@ TEST(EditorBulkEdits, ThisIntersectionChangesOnlyTheCopy)
     EXPECT_EQ(Stream(d.Network), before);
 }
 
+// A lane width changed along the artery (approach 0) lays its diagram out
+// again; the same change on a cross-street approach does not.
+TEST(EditorBulkEdits, AWidthAlongTheArteryRedrawsItsDiagram)
+{
+    for (const int approach : {0, 2}) {
+        TEditDocument d;
+        for (const auto &artery : d.Network.arteries())
+            artery->LayoutChanged = false;
+        TIntersectionWorkingCopy copy = d.open(1, 2);
+        TLaneGroupEdit edit;
+        edit.Scope.AllIntersections = true;
+        edit.Initial = copy.record().Approaches[approach].LaneGroups[LgThrough];
+        edit.Edited = edit.Initial;
+        edit.Edited.AverageWidth = edit.Initial.AverageWidth + 1.0f;
+        edit.Items[LgItemAverageWidth] = true;
+        edit.Approach = approach;
+        const TEditIntersectionContext context {d.Network, d.Prefs, d.Prompter, &d.List,
+                                                &d.Notices};
+        EditLaneGroupsFromEditor(context, copy, edit);
+        const std::vector<const TDiagramArterial *> expected =
+            approach == 0 ? std::vector<const TDiagramArterial *> {ArteryByNumber(d.Network, 1)}
+                          : std::vector<const TDiagramArterial *> {};
+        EXPECT_EQ(d.Notices.Relayouts, expected) << "approach " << approach;
+    }
+}
+
 TEST_F(LinkedEdit, AllIntersectionsChangeTheDocumentAndTheCopyAlike)
 {
     const std::vector<std::uint8_t> before = Stream(D.Network);

@@ -30,7 +30,15 @@ public:
         UndoCaptions.push_back(caption);
         UndoEnabled.push_back(enabled);
     }
+    // Arteries redrawn completely (laid out again), in order.
+    std::vector<const TDiagramArterial *> Relayouts;
+
     void NotifyStructureChanged() override { ++StructureChanges; }
+    void ArteryChanged(TDiagramArterial &artery, bool relayout) override
+    {
+        if (relayout)
+            Relayouts.push_back(&artery);
+    }
 };
 
 inline void ResetAllBands(TNetwork &network)
