@@ -2,6 +2,7 @@
 // the arrow keys, and the status text under the pointer.
 
 #include "MainWindowTestUtil.h"
+#include "ModalDialogs.h"
 #include "app/DiagramSurface.h"
 #include "app/DiagramWindows.h"
 #include "app/EditDgm.h"
@@ -396,17 +397,9 @@ TEST_F(DiagramDrag, DoubleClicksOpenTheDiagramOrIntersectionEditor)
     EXPECT_EQ(diagram->artery().SelectionState, SSNothing);
 
     // Beside the intersections the artery's dialog opens.
-    bool arteryDialog = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *dialog =
-                qobject_cast<TArterialDiagramDlg *>(QApplication::activeModalWidget())) {
-            arteryDialog = true;
-            dialog->reject();
-        }
-    });
-    doubleClick(above);
+    WithModalDialog<TArterialDiagramDlg>([&] { doubleClick(above); },
+                                         [](TArterialDiagramDlg &dialog) { dialog.reject(); });
     EXPECT_EQ(editDiagram.size(), 1);
-    EXPECT_TRUE(arteryDialog);
     // The intersection editor opens on the double-clicked intersection.
     const IntersectionLink *edited = nullptr;
     QTimer::singleShot(0, [&] {

@@ -2,6 +2,7 @@
 // captions, the factors shown as entries change, the scope choices, both
 // scopes applied, the pedestrian form and the clearance warning.
 
+#include "ModalDialogs.h"
 #include "app/IntersectionParameterDialogs.h"
 
 #include "app/LaneGroupDlg.h"
@@ -52,24 +53,6 @@ struct TParameterDocument
     TEditIntersectionContext context() { return {Network, Prefs, Prompter, &List, &Notices}; }
     TDiagramArterial &artery(int a) { return *ArteryByNumber(Network, a); }
 };
-
-// Runs what shows a modal dialog and hands the dialog to user() once it shows.
-template<class Dialog>
-bool WithDialog(const std::function<bool()> &open, const std::function<void(Dialog &)> &user)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        seen = dialog != nullptr;
-        if (dialog)
-            user(*dialog);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    const bool result = open();
-    EXPECT_TRUE(seen);
-    return result;
-}
 
 template<class Field> Field *Child(QWidget &dialog, const char *name)
 {
@@ -306,7 +289,7 @@ TEST_P(LaneGroupScope, ChangesTheCopyOrTheDocumentInOneUndoStep)
     const TScopeCase &c = GetParam();
     TParameterDocument d;
     const std::vector<std::uint8_t> before = Stream(d.Network);
-    const bool changed = WithDialog<TSatFlowAdjustFactDlg>(
+    const bool changed = WithModalDialog<TSatFlowAdjustFactDlg>(
         [&] { return ExecLaneGroupParameters(nullptr, d.context(), d.copy(), 0, LgThrough); },
         [&](TSatFlowAdjustFactDlg &dialog) {
             for (const char *radio : c.Clicks)
@@ -376,7 +359,7 @@ TEST(MovementDialog, AClearanceBeyondTheSplitIsListedInTheWarningWindow)
     x.Approaches[0].Movements[MvThrough].SplitPhase = 2;
     const MovementRecord before = x.Approaches[0].Movements[MvThrough];
     QString caption, text, lines;
-    const bool changed = WithDialog<TMovementParametersForm>(
+    const bool changed = WithModalDialog<TMovementParametersForm>(
         [&] { return ExecMovementParameters(nullptr, d.context(), d.copy(), 0, MvThrough); },
         [&](TMovementParametersForm &form) {
             Click(form, "ApplyTo0");

@@ -4,6 +4,7 @@
 // modal dialogs its commands show.
 
 #include "MainWindowTestUtil.h"
+#include "ModalDialogs.h"
 #include "edit/UndoTestDocument.h"
 
 #include <QApplication>
@@ -30,18 +31,12 @@ protected:
     template<class Dialog>
     void withDialog(const std::function<void()> &open, const std::function<void(Dialog &)> &user)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            seen = dialog != nullptr;
-            if (dialog)
-                user(*dialog);
-            else if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-        });
-        open();
-        ProcessEvents();
-        EXPECT_TRUE(seen);
+        WithModalDialog<Dialog>(
+            [&] {
+                open();
+                ProcessEvents();
+            },
+            user);
     }
 };
 
