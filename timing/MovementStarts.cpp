@@ -51,10 +51,11 @@ const TMovementStarts::TBar &TMovementStarts::bar(int b) const
 {
     std::optional<TBar> &laid = m_bars[static_cast<std::size_t>(b)];
     if (!laid) {
-        laid.emplace();
-        laid->Sequence = BarSequence(m_x, b);
-        laid->First = FirstElement(laid->Sequence);
-        laid->Anchor = RingAnchor(m_x, m_cycle, b);
+        TBar fresh;
+        fresh.Sequence = BarSequence(m_x, b);
+        fresh.First = FirstElement(fresh.Sequence);
+        fresh.Anchor = RingAnchor(m_x, m_cycle, b);
+        laid = fresh;
     }
     return *laid;
 }
