@@ -44,12 +44,13 @@ TEditIntersectionDlg::TEditIntersectionDlg(const TEditIntersectionContext &conte
     , m_copy(std::make_unique<TIntersectionWorkingCopy>(context.Network, intersection,
                                                         context.Prefs, context.Prompter))
     , m_fields(new TEditIntnFields(*m_copy, this))
+    , m_tripLogs(new TEditIntnTripLogs(*m_fields, store, this))
 {
     setObjectName(QStringLiteral("TEditIntersectionDlg"));
     setWindowTitle(QStringLiteral("Edit Intersection"));
     SetHelpPage(this, help::page::IntersectionEditor);
 
-    const TEditIntnPageContext page {*m_fields, m_context, this};
+    const TEditIntnPageContext page {*m_fields, m_context, this, *m_tripLogs};
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("Pages"));
     m_pages->addTab(BuildNamePage(page), QStringLiteral("&Name, etc."));
@@ -120,6 +121,7 @@ bool TEditIntersectionDlg::checkAndApply(TCheckSuffix suffix, bool busy)
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyIntersectionEdit(m_context, *m_copy);
+    m_tripLogs->invalidate();
     if (busy)
         QApplication::restoreOverrideCursor();
     if (m_applied)

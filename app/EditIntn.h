@@ -18,6 +18,7 @@ namespace korva {
 
 class TDiagramForm;
 class TEditIntnFields;
+class TEditIntnTripLogs;
 class TKORVAMainMDI;
 class TSettingsStore;
 
@@ -31,6 +32,7 @@ public:
 
     TIntersectionWorkingCopy &copy() { return *m_copy; }
     TEditIntnFields &fields() { return *m_fields; }
+    TEditIntnTripLogs &tripLogs() { return *m_tripLogs; }
     int currentPage() const;
     void setCurrentPage(int page);
 
@@ -60,6 +62,7 @@ private:
     TSettingsStore &m_store;
     std::unique_ptr<TIntersectionWorkingCopy> m_copy;
     TEditIntnFields *m_fields = nullptr;
+    TEditIntnTripLogs *m_tripLogs = nullptr;
     QTabWidget *m_pages = nullptr;
     QPushButton *m_ok = nullptr;
     std::function<void(IntersectionLink &)> m_neighbour;

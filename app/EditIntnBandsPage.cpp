@@ -104,8 +104,11 @@ QGroupBox *DirectionGroup(const TEditIntnPageContext &page, int shownDirection)
         [shownDirection](const IntersectionLink &x) {
             return x.Approaches[static_cast<std::size_t>(shownDirection)].Speed;
         }));
-    speed->addWidget(
-        WaitingButton(QStringLiteral("SpeedTripLogBtn") + suffix, QStringLiteral("...")));
+    TEditIntnTripLogs &trips = page.TripLogs;
+    speed->addWidget(TripLogButton(
+        page, QStringLiteral("SpeedTripLogBtn") + suffix, QStringLiteral("..."),
+        [&trips, shownDirection] { return trips.hasSpeed(shownDirection); },
+        [&trips, shownDirection] { trips.SetSpeedExecute(shownDirection); }));
     grid->addLayout(speed, 5, 0, 1, 4);
     return group;
 }

@@ -162,6 +162,12 @@ QWidget *TEditIntnFields::widgetOf(const TFieldId &id) const
     return found == m_byId.end() ? nullptr : found->second;
 }
 
+void TEditIntnFields::enter(const TFieldId &id, double value)
+{
+    if (m_copy.enterValue(id, value))
+        afterEntry();
+}
+
 void TEditIntnFields::afterEntry()
 {
     fill();

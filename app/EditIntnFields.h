@@ -63,6 +63,11 @@ public:
     // The control of an entry, if the dialog has one.
     QWidget *widgetOf(const TFieldId &id) const;
 
+    // A value from elsewhere (the trip logs) goes into the copy as if typed.
+    void enter(const TFieldId &id, double value);
+    // After an entry: the dialog is filled again, and told.
+    void afterEntry();
+
 signals:
     // The copy changed through an entry (the dialog was filled again).
     void entered();
@@ -76,7 +81,6 @@ private:
     };
     void bind(const TFieldId &id, QWidget *widget, std::function<void()> load,
               std::function<void()> commit = {});
-    void afterEntry();
     // What a field does as it is left: a value the user changed goes in.
     std::function<void()> whenLeft(const TFieldId &id, std::function<void()> commit);
 

@@ -32,6 +32,18 @@ QPushButton *WaitingButton(const QString &name, const QString &caption)
     return button;
 }
 
+QPushButton *TripLogButton(const TEditIntnPageContext &page, const QString &name,
+                           const QString &caption, std::function<bool()> available,
+                           std::function<void()> set)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    QObject::connect(button, &QPushButton::clicked, page.Dialog, std::move(set));
+    page.Fields.onFill(
+        [button, available = std::move(available)] { button->setEnabled(available()); });
+    return button;
+}
+
 std::array<int, LaneGroupCount> LaneGroupColumns(int driveRule)
 {
     if (driveRule == 1)
@@ -91,8 +103,10 @@ QWidget *BuildNamePage(const TEditIntnPageContext &page)
         QStringLiteral("Distance"), {TEditField::Distance}, 1.0e7,
         [&units] { return DistanceScale(units); },
         [](const IntersectionLink &x) { return x.Distance; }));
-    distanceRow->addWidget(WaitingButton(QStringLiteral("GetDistanceFromTripLogsBtn"),
-                                         QStringLiteral("Get from Trip Logs...")));
+    TEditIntnTripLogs &trips = page.TripLogs;
+    distanceRow->addWidget(TripLogButton(
+        page, QStringLiteral("GetDistanceFromTripLogsBtn"), QStringLiteral("Get from Trip Logs..."),
+        [&trips] { return trips.hasDistance(); }, [&trips] { trips.SetDistanceExecute(); }));
     form->addRow(
         QString::fromStdString(UnitLabel("&Distance ()", DistanceUnitWord(units.DistanceUnit))),
         distanceRow);
@@ -108,13 +122,21 @@ QWidget *BuildNamePage(const TEditIntnPageContext &page)
                      {TEditField::OffsetReference},
                      [](const IntersectionLink &x) { return x.OffsetReference; },
                      [&copy](int v) { copy.chooseOffsetReference(static_cast<std::uint8_t>(v)); }));
+    // Each button takes the offset from the travel times of its direction:
+    // "Right" (0) from the previous intersection, "Left" (1) from the next.
+    const auto offsetButton = [&page, &trips](int d) {
+        return TripLogButton(
+            page, QStringLiteral("OffsetBtn") + QString::fromLatin1(ApproachSuffix[std::size_t(d)]),
+            QStringLiteral("..."), [&trips, d] { return trips.hasOffset(d); },
+            [&trips, d] { trips.SetOffsetExecute(d); });
+    };
     auto *offsetRow = new QHBoxLayout;
-    offsetRow->addWidget(WaitingButton(QStringLiteral("OffsetBtnLeft"), QStringLiteral("...")));
+    offsetRow->addWidget(offsetButton(1));
     offsetRow->addWidget(f.number(
         QStringLiteral("Offset"), {TEditField::Offset}, 100.0,
         [&units, &copy] { return OffsetScale(units, copy.cycle()); },
         [](const IntersectionLink &x) { return x.Offset; }));
-    offsetRow->addWidget(WaitingButton(QStringLiteral("OffsetBtnRight"), QStringLiteral("...")));
+    offsetRow->addWidget(offsetButton(0));
     form->addRow(QString::fromStdString(UnitLabel("O&ffset ()", SplitUnitWord(units.OffsetUnit))),
                  offsetRow);
     form->addRow(f.switchBox(

@@ -5,6 +5,7 @@
 // the tests find them by.
 
 #include "EditIntnFields.h"
+#include "EditIntnTripLogs.h"
 #include "edit/EditIntersection.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct TEditIntnPageContext
     TEditIntnFields &Fields;
     const TEditIntersectionContext &Edit;
     QWidget *Dialog; // parent of the dialogs the pages open
+    TEditIntnTripLogs &TripLogs;
 };
 
 // The endings of the approach controls' names ("ThroughSplitRight").
@@ -32,8 +34,13 @@ inline constexpr std::array<const char *, LaneGroupCount> LaneGroupWord = {"Thro
 
 // A label showing the approach's compass (or relative) name, kept up to date.
 QLabel *ApproachLabel(TEditIntnFields &fields, int approach);
-// A button that waits, disabled, for the trip logs or positions.
+// A button that waits, disabled, for the positions or the volume files.
 QPushButton *WaitingButton(const QString &name, const QString &caption);
+// A button that sets a value from the trip logs, enabled at each fill while
+// runs give one.
+QPushButton *TripLogButton(const TEditIntnPageContext &page, const QString &name,
+                           const QString &caption, std::function<bool()> available,
+                           std::function<void()> set);
 // The lane groups in the order they are laid out from left to right (mirrored
 // under left-hand traffic).
 std::array<int, LaneGroupCount> LaneGroupColumns(int driveRule);

@@ -1,5 +1,6 @@
 #include "MovementParamsDlg.h"
 
+#include "EditIntnTripLogs.h"
 #include "IntersectionParameterDialogs.h"
 #include "ScrollableWarning.h"
 #include "edit/IntersectionBulkEdits.h"
@@ -71,10 +72,17 @@ TMovementParametersForm::TMovementParametersForm(
     addRow(grid, MvItemFlashingDontWalk, "FlashingDontWalkTime",
            QStringLiteral("Flashing Don't Walk (seconds)"), limit,
            pedestrian ? e.SplitYellow : e.FlashingDontWalkTime);
-    // Filled from the trip logs once they can give a start-up lost time.
+    // Enabled while the trip logs give a start-up lost time.
     m_tripLog = new QPushButton(QStringLiteral("..."));
     m_tripLog->setObjectName(QStringLiteral("StartUpLostTimeTripLogBtn"));
     m_tripLog->setEnabled(false);
+    connect(m_tripLog, &QPushButton::clicked, this, [this] {
+        const auto seconds = m_chooseLostTime ? m_chooseLostTime() : std::nullopt;
+        auto *field = qobject_cast<QDoubleSpinBox *>(
+            m_rows[static_cast<std::size_t>(MvItemStartUpLostTime)][1]);
+        if (seconds && field)
+            field->setValue(*seconds);
+    });
     addRow(grid, MvItemStartUpLostTime, "StartUpLostTime",
            QStringLiteral("Start-Up Lost Time (seconds)"), 99.9, e.StartUpLostTime, m_tripLog);
     addRow(grid, MvItemClearanceLostTime, "ClearanceLostTime",
@@ -112,6 +120,13 @@ void TMovementParametersForm::addRow(QGridLayout *grid, int item, const char *na
     m_rows[slot] = {m_items[slot], field, after};
 }
 
+void TMovementParametersForm::setStartUpLostTimeSource(
+    std::function<std::optional<double>()> choose)
+{
+    m_chooseLostTime = std::move(choose);
+    m_tripLog->setEnabled(static_cast<bool>(m_chooseLostTime));
+}
+
 TMovementEdit TMovementParametersForm::edit() const
 {
     TMovementEdit edit = m_edit;
@@ -143,6 +158,11 @@ bool ExecMovementParameters(QWidget *parent, const TEditIntersectionContext &con
 {
     TMovementParametersForm dialog(context.Network, copy.artery(), copy.record(), context.Prefs,
                                    approach, movement, SettingsOf(parent), parent);
+    // The runs give lost times at the artery's through greens, by direction.
+    TEditIntnTripLogs *trips = EditorTripLogs(parent);
+    if (trips && movement != MvPedestrian && trips->hasStartUpLostTime(approach))
+        dialog.setStartUpLostTimeSource(
+            [trips, approach, &dialog] { return trips->ChooseStartUpLostTime(approach, &dialog); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const IntersectionRecord before = copy.record();

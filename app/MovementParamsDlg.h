@@ -10,6 +10,8 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -31,6 +33,9 @@ public:
 
     TParameterScopeBox *scopeBox() const { return m_scope; }
     QPushButton *tripLogButton() const { return m_tripLog; }
+    // Enables the start-up lost time's "..." button: it asks choose for a
+    // value (seconds; none on Cancel), which then fills the field as if typed.
+    void setStartUpLostTimeSource(std::function<std::optional<double>()> choose);
 
     void done(int result) override;
 
@@ -44,6 +49,7 @@ private:
     std::array<QCheckBox *, MvItemCount> m_items {};
     std::array<std::array<QWidget *, 3>, MvItemCount> m_rows {}; // box, field, after
     QPushButton *m_tripLog = nullptr;
+    std::function<std::optional<double>()> m_chooseLostTime;
 };
 
 inline constexpr const char *MovementPlacementName = "PhaseParameters";

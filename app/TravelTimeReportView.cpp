@@ -199,8 +199,12 @@ void TTravelTimeReportView::print()
 {
     QPrinter &printer = m_main.fileCommands().printer();
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer);
+}
+
+void TTravelTimeReportView::printTo(QPrinter &printer)
+{
     printer.setDocName(windowTitle());
     m_text->document()->print(&printer);
 }

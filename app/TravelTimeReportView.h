@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAction;
+class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
@@ -33,7 +34,10 @@ public:
     // Asks for a file and writes the report in the kind its name or filter
     // says; false when nothing was written.
     bool save();
+    // Asks for the printer, then prints the report on it.
     void print();
+    // The report on this printer, under the window's caption.
+    void printTo(QPrinter &printer);
     // The selection, or the whole report when nothing is selected.
     void copy();
     void selectAll();

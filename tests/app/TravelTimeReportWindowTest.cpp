@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -124,6 +126,22 @@ TEST_F(TravelTimeReportWindowTest, SaveWritesTheKindTheNameOrFilterSays)
     EXPECT_EQ(asked.DefaultSuffix, QStringLiteral("RTF"));
     EXPECT_FALSE(view->save()); // cancelled
     EXPECT_TRUE(prompter.Asked.empty());
+}
+
+TEST_F(TravelTimeReportWindowTest, PrintsTheReportUnderItsCaption)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path(QStringLiteral("Report.pdf")));
+    view->printTo(printer);
+    QFile pdf(printer.outputFileName());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    // One page object per page; the report fits on one.
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1)
+        << bytes.count("/Type /Page");
+    EXPECT_EQ(printer.docName(), QStringLiteral("Travel Time & Delay Report"));
 }
 
 } // namespace

@@ -12,51 +12,6 @@ using namespace test;
 constexpr double East = std::numbers::pi / 2;
 constexpr double MetresToFeet = 1 / FeetToMetres;
 
-// Eastward along the artery at 1 Hz from x0 feet and v0 m/s, through phases
-// of constant acceleration (seconds, m/s^2).
-struct TMotion
-{
-    double X = 0.0; // feet
-    double Speed = 0.0; // m/s
-};
-
-struct TProfile
-{
-    double X0 = 0.0;
-    double V0 = 0.0;
-    std::vector<std::pair<double, double>> Phases;
-
-    TMotion at(double t) const
-    {
-        double x = X0 * FeetToMetres, v = V0, start = 0.0;
-        for (const auto &[duration, a] : Phases) {
-            const double dt = std::min(t - start, duration);
-            if (dt <= 0)
-                break;
-            x += v * dt + a * dt * dt / 2;
-            v += a * dt;
-            start += duration;
-        }
-        return {x * MetresToFeet, v};
-    }
-    double length() const
-    {
-        double total = 0.0;
-        for (const auto &phase : Phases)
-            total += phase.first;
-        return total;
-    }
-    std::vector<TDriveReading> readings() const
-    {
-        std::vector<TDriveReading> out;
-        for (int t = 0; t <= length(); ++t) {
-            const TMotion m = at(t);
-            out.push_back({double(t), {m.X, 0}, m.Speed, East});
-        }
-        return out;
-    }
-};
-
 struct TRunFixture
 {
     TTestArtery Artery;

@@ -6,6 +6,7 @@
 
 #include "model/Network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -118,5 +119,50 @@ inline std::vector<TDriveReading> AlongLegs(const std::vector<TFeet> &corners, d
     }
     return readings;
 }
+
+// Eastward along the x axis at 1 Hz from X0 feet and V0 m/s, through phases
+// of constant acceleration (seconds, m/s^2).
+struct TMotion
+{
+    double X = 0.0; // feet
+    double Speed = 0.0; // m/s
+};
+
+struct TProfile
+{
+    double X0 = 0.0;
+    double V0 = 0.0;
+    std::vector<std::pair<double, double>> Phases;
+
+    TMotion at(double t) const
+    {
+        double x = X0 * FeetToMetres, v = V0, start = 0.0;
+        for (const auto &[duration, a] : Phases) {
+            const double dt = std::min(t - start, duration);
+            if (dt <= 0)
+                break;
+            x += v * dt + a * dt * dt / 2;
+            v += a * dt;
+            start += duration;
+        }
+        return {x / FeetToMetres, v};
+    }
+    double length() const
+    {
+        double total = 0.0;
+        for (const auto &phase : Phases)
+            total += phase.first;
+        return total;
+    }
+    std::vector<TDriveReading> readings() const
+    {
+        std::vector<TDriveReading> out;
+        for (int t = 0; t <= length(); ++t) {
+            const TMotion m = at(t);
+            out.push_back({double(t), {m.X, 0}, m.Speed, std::numbers::pi / 2});
+        }
+        return out;
+    }
+};
 
 } // namespace korva::test
