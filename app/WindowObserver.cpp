@@ -6,6 +6,8 @@
 #include "MainMDI.h"
 #include "OutLnDlg.h"
 #include "OutLnDlgCommands.h"
+#include "DiagramSurface.h"
+#include "gps/TripLogRecorder.h"
 #include "model/Text1252.h"
 #include "views/TripLogLayer.h"
 
@@ -80,9 +82,17 @@ void TWindowObserver::TripLogListed(int index, bool show)
     emit m_main.tripLogListed(index, show);
 }
 
-void TWindowObserver::TripLogLineChanged(int)
+// A reading just recorded: the diagrams that show trip logs draw the log
+// being recorded again (the selection and its highlight stay).
+void TWindowObserver::TripLogLineChanged(int index)
 {
     emit m_main.tripLogsChanged();
+    const TTripLogRecorder &recorder = m_main.tripLogRecorder();
+    if (!recorder.Recording() || recorder.CurrentLog() != m_main.document().TripLogs.item(index))
+        return;
+    for (TDiagramForm *form : m_main.diagramWindows().forms())
+        if (form->artery().DiagramParms.DiagramType != DtTimeLocation)
+            form->surface()->invalidate();
 }
 
 } // namespace korva

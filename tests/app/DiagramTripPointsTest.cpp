@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QDeadlineTimer>
+#include <QWindow>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace korva::test {
@@ -158,6 +161,69 @@ TEST_F(DiagramTripPoints, TheLogBeingRecordedIsTheRecordersUntilRecordingStops)
     recorder.SetRecording(false);
     ProcessEvents();
     EXPECT_EQ(TripLogLayerState().RecordingLog, nullptr);
+}
+
+// The paints a widget receives, and the area of the last.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+
+    // Runs the event loop until the next paint (a window asks for paints on
+    // its own timer); the area painted, empty when none came.
+    QRect next()
+    {
+        m_painted = QRect();
+        const QDeadlineTimer deadline(2000);
+        while (m_painted.isNull() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return m_painted;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted = static_cast<QPaintEvent *>(event)->rect();
+        return false;
+    }
+
+private:
+    QRect m_painted;
+};
+
+TEST_F(DiagramTripPoints, EachReadingRecordedRedrawsTheDiagramsOnlyWhileRecording)
+{
+    TTripLogRecorder &recorder = window->tripLogRecorder();
+    // Fixes driving east along the artery, a second and 20 ft apart.
+    const auto fix = [](int second) {
+        const TFeet at {300.0 + 20.0 * second, 0};
+        return TTripFix {46000.5 + second / 86400.0, LatitudeOf(at), LongitudeOf(at), 0.0, 6.1,
+                         1.5708};
+    };
+    recorder.SetRecording(true);
+    ProcessEvents();
+    TTripLog *recording = recorder.CurrentLog();
+    ASSERT_NE(recording, nullptr);
+    // A window with room to show its diagram.
+    form->parentWidget()->setGeometry(0, 0, 600, 400);
+    ProcessEvents();
+    QWidget *surface = form->surface();
+    const QRect whole = surface->visibleRegion().boundingRect();
+    ASSERT_FALSE(whole.isEmpty());
+    PaintWatch watch(surface);
+    for (int second = 0; second < 2; ++second) {
+        recorder.AddFix(*recording, fix(second), "", false);
+        EXPECT_EQ(watch.next(), whole) << "reading " << second;
+    }
+
+    // Not recording, a reading added to a log asks for no paint: only the
+    // corner asked for here is painted.
+    recorder.SetRecording(false);
+    ProcessEvents();
+    recorder.AddFix(log(), fix(2), "", false);
+    form->surface()->refreshOverlay(QRect(0, 0, 1, 1));
+    EXPECT_EQ(watch.next(), QRect(0, 0, 1, 1));
 }
 
 } // namespace
