@@ -35,10 +35,11 @@ private:
     // on, when it can; false leaves them to be copied through the painter.
     bool writeInto(QPainter &painter) const;
 
-    struct TPixel
+    // A row's stretch of drawn pixels.
+    struct TRun
     {
-        QPoint At; // in the painter's coordinates
-        QRgb Color;
+        QPoint At; // in the image
+        int Length = 0;
     };
 
     std::vector<std::uint64_t> m_key;
@@ -46,8 +47,8 @@ private:
     QImage m_image;
     // The parts of the image holding any drawn pixel, as rows of tiles.
     std::vector<QRect> m_drawn;
-    // The drawn pixels, all opaque (else none).
-    std::vector<TPixel> m_pixels;
+    // The stretches of drawn pixels, all opaque (else none).
+    std::vector<TRun> m_runs;
 };
 
 // The bits of a double, as a word of a kept layer's key.

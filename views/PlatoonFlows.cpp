@@ -12,6 +12,7 @@
 #include "views/DiagramPaint.h"
 #include "views/FlowBrushes.h"
 #include "views/FlowColumn.h"
+#include "views/FlowLayerKept.h"
 #include "views/FlowStrips.h"
 
 #include <QPainterPath>
@@ -61,12 +62,26 @@ private:
     std::vector<QPainterPath> m_paths;
 };
 
+// The plot rows of the first display window of a direction.
+QRect FlowWindowRect(const TDiagramPaint &paint, const TFlowWindow &w)
+{
+    const TDiagramGeometry &g = paint.Geometry;
+    const int top = g.Plot.top();
+    const int bottom = paint.plotBottom();
+    const auto rowY = [&](double steps) {
+        return bottom - RoundToInt(steps * g.PixelsPerStep);
+    };
+    const int low = std::clamp(rowY(w.Shift + w.First), top, bottom);
+    const int high = std::clamp(rowY(w.Shift + w.Last + 1.0), top, bottom);
+    return QRect(g.Plot.left(), high, g.Plot.width(), low - high);
+}
+
 class TFlowLayer
 {
 public:
-    TFlowLayer(TDiagramPaint &paint, const TFlowLayerOptions &options)
+    TFlowLayer(TDiagramPaint &paint, QPainter &painter, const TFlowLayerOptions &options)
         : m_paint(paint)
-        , m_p(paint.Painter)
+        , m_p(painter)
         , m_g(paint.Geometry)
         , m_options(options)
         , m_brushes(FlowClassBrushes(paint))
@@ -74,26 +89,20 @@ public:
         , m_bottom(paint.plotBottom())
     { }
 
-    void direction(int d)
+    void direction(int d, const TDirectionFlows &flows)
     {
         m_d = d;
         m_sign = d == 0 ? 1 : -1;
-        const auto flows =
-            ComputeDirectionFlows(m_paint.Network, m_paint.Artery, d, m_paint.Layout.DriveRule);
-        QRect &rect = m_paint.Geometry.FlowRects[static_cast<std::size_t>(d)];
-        rect = QRect();
-        if (!flows || flows->Stops.empty())
+        if (!flows.Drawn)
             return;
-        if (flows->Drawn)
-            rect = windowRect(flows->Stops.back().Window);
         // A queue belongs to the link it stands on: drawn with that link.
         bool started = !m_options.StartIntersection.has_value();
         const TFlowStop *upstream = nullptr;
-        for (const TFlowStop &stop : flows->Stops) {
-            if (flows->Drawn && started && stop.Queue && upstream && upstream->Link)
+        for (const TFlowStop &stop : flows.Stops) {
+            if (started && stop.Queue && upstream && upstream->Link)
                 drawQueue(stop, *upstream, *upstream->Link);
             started = started || stop.Index == *m_options.StartIntersection;
-            if (flows->Drawn && started && stop.Link)
+            if (started && stop.Link)
                 drawLink(stop, *stop.Link);
             upstream = &stop;
             if (m_options.Progress && !m_options.PartialRedraw)
@@ -103,14 +112,6 @@ public:
 
 private:
     int rowY(double steps) const { return m_bottom - RoundToInt(steps * m_g.PixelsPerStep); }
-
-    // The plot rows of the first display window of a direction.
-    QRect windowRect(const TFlowWindow &w) const
-    {
-        const int low = std::clamp(rowY(w.Shift + w.First), m_top, m_bottom);
-        const int high = std::clamp(rowY(w.Shift + w.Last + 1.0), m_top, m_bottom);
-        return QRect(m_g.Plot.left(), high, m_g.Plot.width(), low - high);
-    }
 
     // A polygon of the first window, and its copies up the plot, cut to the
     // plot rows.
@@ -303,13 +304,41 @@ private:
 
 void DrawPlatoonFlows(TDiagramPaint &paint, const TFlowLayerOptions &options)
 {
-    paint.Painter.save();
-    paint.Painter.setPen(Qt::NoPen);
-    TFlowLayer layer(paint, options);
-    for (int d = 0; d < 2; ++d)
-        if (options.AllDirections || d == options.Direction)
-            layer.direction(d);
-    paint.Painter.restore();
+    TDirectionFlowsPair flows;
+    for (int d = 0; d < 2; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        paint.Geometry.FlowRects[i] = QRect();
+        if (!options.AllDirections && d != options.Direction)
+            continue;
+        flows[i] = ComputeDirectionFlows(paint.Network, paint.Artery, d, paint.Layout.DriveRule);
+        if (!flows[i] || flows[i]->Stops.empty())
+            flows[i].reset();
+    }
+    QPainter &painter = paint.Painter;
+    const auto draw = [&](QPainter &p) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        TFlowLayer layer(paint, p, options);
+        for (int d = 0; d < 2; ++d)
+            if (const auto &direction = flows[static_cast<std::size_t>(d)])
+                layer.direction(d, *direction);
+        p.restore();
+    };
+    for (int d = 0; d < 2; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (flows[i] && flows[i]->Drawn)
+            paint.Geometry.FlowRects[i] = FlowWindowRect(paint, flows[i]->Stops.back().Window);
+    }
+    // A whole layer on a raster surface is kept for the next paint; a
+    // partial one is drawn over the picture as it stands.
+    const bool whole =
+        options.AllDirections && !options.StartIntersection && !options.PartialRedraw;
+    if (whole && TKeptLayer::Keepable(painter))
+        KeptFlowLayer(paint.Artery)
+            .paint(painter, TKeptLayer::Visible(painter, paint.Clip),
+                   FlowLayerKey(paint, painter, flows), draw);
+    else
+        draw(painter);
 }
 
 } // namespace korva
