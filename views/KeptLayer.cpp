@@ -101,11 +101,19 @@ QRect TKeptLayer::Visible(const QPainter &painter, const QRect &area)
 }
 
 void TKeptLayer::paint(QPainter &painter, const QRect &area, std::vector<std::uint64_t> key,
-                       const std::function<void(QPainter &)> &draw)
+                       const std::function<void(QPainter &)> &draw, TKeepFrom keepFrom)
 {
     if (area.isEmpty())
         return;
-    if (area != m_area || key != m_key || m_image.isNull()) {
+    const bool asked = area == m_area && key == m_key;
+    if (!asked && keepFrom == TKeepFrom::SecondPaint) {
+        m_area = area;
+        m_key = std::move(key);
+        m_held = false;
+        draw(painter);
+        return;
+    }
+    if (!asked || !m_held) {
         if (m_image.size() != area.size())
             m_image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         m_image.fill(Qt::transparent);
@@ -125,6 +133,7 @@ void TKeptLayer::paint(QPainter &painter, const QRect &area, std::vector<std::ui
                 m_runs.push_back({QPoint(run.X, run.Y), run.Length});
         m_area = area;
         m_key = std::move(key);
+        m_held = true;
     }
     if (writeInto(painter))
         return;
@@ -167,6 +176,7 @@ void TKeptLayer::clear()
 {
     m_key.clear();
     m_area = QRect();
+    m_held = false;
     m_image = QImage();
     m_drawn.clear();
     m_runs.clear();

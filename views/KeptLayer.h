@@ -23,10 +23,17 @@ public:
     // The part of the area the painter's surface holds.
     static QRect Visible(const QPainter &painter, const QRect &area);
 
+    // When a layer with a new key is drawn into the image: at once, or only
+    // when a second paint asks for the same key (the first one is drawn
+    // straight onto the painter, at no cost over not keeping it: for layers
+    // that often change from paint to paint).
+    enum class TKeepFrom { FirstPaint, SecondPaint };
+
     // Paints the layer over area: from the image when key is the one it was
     // drawn for, else drawn afresh by draw (in the painter's coordinates).
     void paint(QPainter &painter, const QRect &area, std::vector<std::uint64_t> key,
-               const std::function<void(QPainter &)> &draw);
+               const std::function<void(QPainter &)> &draw,
+               TKeepFrom keepFrom = TKeepFrom::FirstPaint);
     // Forgets the image.
     void clear();
 
@@ -44,6 +51,8 @@ private:
 
     std::vector<std::uint64_t> m_key;
     QRect m_area;
+    // Whether the image holds the layer of m_key and m_area.
+    bool m_held = false;
     QImage m_image;
     // The parts of the image holding any drawn pixel, as rows of tiles.
     std::vector<QRect> m_drawn;

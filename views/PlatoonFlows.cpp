@@ -329,14 +329,15 @@ void DrawPlatoonFlows(TDiagramPaint &paint, const TFlowLayerOptions &options)
         if (flows[i] && flows[i]->Drawn)
             paint.Geometry.FlowRects[i] = FlowWindowRect(paint, flows[i]->Stops.back().Window);
     }
-    // A whole layer on a raster surface is kept for the next paint; a
-    // partial one is drawn over the picture as it stands.
+    // A whole layer on a raster surface is kept once a second paint shows
+    // the same flows (while an offset is dragged, every paint shows others);
+    // a partial one is drawn over the picture as it stands.
     const bool whole =
         options.AllDirections && !options.StartIntersection && !options.PartialRedraw;
     if (whole && TKeptLayer::Keepable(painter))
         KeptFlowLayer(paint.Artery)
             .paint(painter, TKeptLayer::Visible(painter, paint.Clip),
-                   FlowLayerKey(paint, painter, flows), draw);
+                   FlowLayerKey(paint, painter, flows), draw, TKeptLayer::TKeepFrom::SecondPaint);
     else
         draw(painter);
 }

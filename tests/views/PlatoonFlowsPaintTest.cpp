@@ -383,8 +383,11 @@ TEST_F(FlowPaint, TheKeptLayerFollowsTimingVolumesLanesGeometryAndFills)
         SetUp();
         volume(1, 0);
         TPaintTarget target;
+        // The first paint of new flows draws them, the second keeps them.
+        PaintCase(*c, target);
         const QImage before = PaintCase(*c, target);
         change.Change(*c, target);
+        PaintCase(*c, target);
         const QImage kept = PaintCase(*c, target);
         ForgetKeptFlowLayers();
         const QImage fresh = PaintCase(*c, target);
@@ -393,9 +396,10 @@ TEST_F(FlowPaint, TheKeptLayerFollowsTimingVolumesLanesGeometryAndFills)
     }
 }
 
-// The layer copied from what is kept, on a moved painter with its brush
-// origin set, shows what drawing it straight onto the surface shows (a
-// layer drawn from a start intersection is never kept).
+// The layer drawn, then drawn to be kept, then copied from what is kept, on
+// a moved painter with its brush origin set, shows what drawing it straight
+// onto the surface shows (a layer drawn from a start intersection is never
+// kept).
 TEST_F(FlowPaint, TheKeptLayerPaintsWhatDrawingAfreshPaints)
 {
     c->Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
@@ -428,10 +432,10 @@ TEST_F(FlowPaint, TheKeptLayerPaintsWhatDrawingAfreshPaints)
     ForgetKeptFlowLayers();
     const QImage direct = draw(false);
     EXPECT_NE(direct.pixel(size.width() / 2, size.height() / 2), Magenta);
-    const QImage first = draw(true);
-    const QImage kept = draw(true);
-    EXPECT_EQ(first, direct);
-    EXPECT_EQ(kept, direct);
+    for (int paint = 1; paint <= 3; ++paint) {
+        SCOPED_TRACE(paint);
+        EXPECT_EQ(draw(true), direct);
+    }
 }
 
 } // namespace
