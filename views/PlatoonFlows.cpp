@@ -15,6 +15,7 @@
 #include "views/FlowLayerKept.h"
 #include "views/FlowStrips.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,33 @@ namespace {
 
 // Ends the repetition loop on a damaged file's scales.
 constexpr int MaxRepeats = 10000;
+
+// The raster engine hands a textured fill of a hundred rows and more to its
+// worker threads in pieces and waits for them: with a fill per class and
+// copy of every link, waking the threads costs more than the pixels. Cut to
+// bands of fewer rows (by the painter's clip, which leaves the pixels as
+// they are) each fill stays on the painting thread.
+constexpr int FillBandRows = 40;
+
+// Whether fills are cut into bands: on a raster surface that is only moved
+// and not clipped otherwise.
+bool FillsInBands(const QPainter &p)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && !p.hasClipping()
+        && p.worldTransform().type() <= QTransform::TxTranslate;
+}
+
+void FillInBands(QPainter &p, const QPainterPath &path, const QBrush &brush)
+{
+    const QRect rows = path.controlPointRect().toAlignedRect();
+    p.save();
+    for (int y = rows.top(); y <= rows.bottom(); y += FillBandRows) {
+        p.setClipRect(QRect(rows.left(), y, rows.width(), FillBandRows));
+        p.fillPath(path, brush);
+    }
+    p.restore();
+}
 
 // A link's paths of one colour, by copy of the display window. Each copy is
 // filled on its own: a fill's scan conversion costs by the rows it spans
@@ -44,10 +72,14 @@ public:
     // Fills each copy that has shapes, and empties them all.
     void fill(QPainter &p, const QBrush &brush)
     {
+        const bool banded = brush.style() == Qt::TexturePattern && FillsInBands(p);
         for (QPainterPath &path : m_paths) {
             if (!path.isEmpty()) {
                 path.setFillRule(Qt::WindingFill);
-                p.fillPath(path, brush);
+                if (banded)
+                    FillInBands(p, path, brush);
+                else
+                    p.fillPath(path, brush);
             }
             path.clear();
         }
