@@ -28,14 +28,14 @@ namespace {
 constexpr int MaxRepeats = 10000;
 
 // The raster engine hands a textured fill of a hundred rows and more to its
-// worker threads in pieces and waits for them: with a fill per class and
-// copy of every link, waking the threads costs more than the pixels. Cut to
-// bands of fewer rows (by the painter's clip, which leaves the pixels as
-// they are) each fill stays on the painting thread.
+// worker threads in pieces and waits for them: with fills of every link,
+// waking the threads costs more than the pixels. Textured fills go in bands
+// of fewer rows, each cut to its band by the painter's clip (which leaves
+// the pixels as they are), and stay on the painting thread.
 constexpr int FillBandRows = 40;
 
-// Whether fills are cut into bands: on a raster surface that is only moved
-// and not clipped otherwise.
+// Whether textured fills go in bands: on a raster surface that is only
+// moved and not clipped otherwise.
 bool FillsInBands(const QPainter &p)
 {
     const QPaintEngine *engine = p.paintEngine();
@@ -43,46 +43,58 @@ bool FillsInBands(const QPainter &p)
         && p.worldTransform().type() <= QTransform::TxTranslate;
 }
 
-void FillInBands(QPainter &p, const QPainterPath &path, const QBrush &brush)
+int BandOf(double y)
 {
-    const QRect rows = path.controlPointRect().toAlignedRect();
-    p.save();
-    for (int y = rows.top(); y <= rows.bottom(); y += FillBandRows) {
-        p.setClipRect(QRect(rows.left(), y, rows.width(), FillBandRows));
-        p.fillPath(path, brush);
-    }
-    p.restore();
+    return static_cast<int>(std::floor(std::floor(y) / FillBandRows));
 }
 
-// A link's paths of one colour, by copy of the display window. Each copy is
+// A link's paths of one fill. Shapes go by copy of the display window, each
 // filled on its own: a fill's scan conversion costs by the rows it spans
 // times the edges of its path, so one fill per copy is cheaper than one over
-// the whole plot. The paths keep their memory from link to link.
-class TCopyPaths
+// the whole plot. Banded, they go by band of rows instead, into each band
+// they reach. The paths keep their memory from link to link.
+class TFillPaths
 {
 public:
-    QPainterPath &operator[](int copy)
+    // Banded fills reach from column left to right, from band firstRow on.
+    void setBands(bool banded, int left, int right, int firstRow)
     {
-        const auto i = static_cast<std::size_t>(copy);
-        if (m_paths.size() <= i)
-            m_paths.resize(i + 1);
-        return m_paths[i];
+        m_banded = banded;
+        m_left = left;
+        m_right = right;
+        m_firstBand = BandOf(firstRow);
     }
 
-    // Fills each copy that has shapes, and empties them all.
+    void add(int copy, const QPolygonF &polygon, const QRectF &bounds)
+    {
+        if (!m_banded) {
+            path(copy).addPolygon(polygon);
+            return;
+        }
+        const int last = BandOf(bounds.bottom());
+        for (int band = std::max(BandOf(bounds.top()), m_firstBand); band <= last; ++band)
+            path(band - m_firstBand).addPolygon(polygon);
+    }
+
+    // Fills each path that has shapes, and empties them all.
     void fill(QPainter &p, const QBrush &brush)
     {
-        const bool banded = brush.style() == Qt::TexturePattern && FillsInBands(p);
-        for (QPainterPath &path : m_paths) {
-            if (!path.isEmpty()) {
-                path.setFillRule(Qt::WindingFill);
-                if (banded)
-                    FillInBands(p, path, brush);
-                else
-                    p.fillPath(path, brush);
+        if (m_banded)
+            p.save();
+        for (std::size_t i = 0; i < m_paths.size(); ++i) {
+            QPainterPath &path = m_paths[i];
+            if (path.isEmpty())
+                continue;
+            path.setFillRule(Qt::WindingFill);
+            if (m_banded) {
+                const int top = (m_firstBand + static_cast<int>(i)) * FillBandRows;
+                p.setClipRect(QRect(m_left - 1, top, m_right - m_left + 2, FillBandRows));
             }
+            p.fillPath(path, brush);
             path.clear();
         }
+        if (m_banded)
+            p.restore();
     }
     void clear()
     {
@@ -91,6 +103,18 @@ public:
     }
 
 private:
+    QPainterPath &path(int i)
+    {
+        const auto k = static_cast<std::size_t>(i);
+        if (m_paths.size() <= k)
+            m_paths.resize(k + 1);
+        return m_paths[k];
+    }
+
+    bool m_banded = false;
+    int m_left = 0;
+    int m_right = 0;
+    int m_firstBand = 0;
     std::vector<QPainterPath> m_paths;
 };
 
@@ -119,7 +143,16 @@ public:
         , m_brushes(FlowClassBrushes(paint))
         , m_top(m_g.Plot.top())
         , m_bottom(paint.plotBottom())
-    { }
+    {
+        const bool bands = FillsInBands(painter);
+        const int right = paint.plotRight();
+        for (std::size_t k = 0; k < FlowClassCount; ++k)
+            m_stripes[k].setBands(bands && m_brushes[k].style() == Qt::TexturePattern,
+                                  m_g.Plot.left(), right, m_top);
+        // A discharge takes the brush of whichever class it is.
+        m_discharging.setBands(bands && m_brushes[1].style() == Qt::TexturePattern, m_g.Plot.left(),
+                               right, m_top);
+    }
 
     void direction(int d, const TDirectionFlows &flows)
     {
@@ -147,18 +180,18 @@ private:
 
     // A polygon of the first window, and its copies up the plot, cut to the
     // plot rows.
-    void addRepeated(TCopyPaths &paths, const QPolygonF &polygon, const TFlowWindow &w) const
+    void addRepeated(TFillPaths &paths, const QPolygonF &polygon, const TFlowWindow &w) const
     {
         const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
         QRectF bounds = polygon.boundingRect();
         QPolygonF copy = polygon;
         for (int i = 0; i < MaxRepeats && bounds.bottom() >= m_top; ++i) {
             if (bounds.top() >= m_top && bounds.bottom() <= m_bottom) {
-                paths[i].addPolygon(copy);
+                paths.add(i, copy, bounds);
             } else if (bounds.top() <= m_bottom) {
                 const QPolygonF cut = ClipToRows(copy, m_top, m_bottom);
                 if (cut.size() >= 3)
-                    paths[i].addPolygon(cut);
+                    paths.add(i, cut, cut.boundingRect());
             }
             if (!(rise > 0))
                 break;
@@ -274,8 +307,8 @@ private:
         };
         const int n = group.Profile.Steps;
         const TFlowWindow &w = stop.Window;
-        TCopyPaths &queued = m_queued;
-        TCopyPaths &discharging = m_discharging;
+        TFillPaths &queued = m_queued;
+        TFillPaths &discharging = m_discharging;
         const auto toQueued = [&](const QPolygonF &outline) {
             addRepeated(queued, outline, w);
         };
@@ -325,9 +358,9 @@ private:
     int m_sign = 1;
     std::vector<TFlowSegment> m_segments;
     std::vector<TRowRun> m_runs;
-    std::array<TCopyPaths, FlowClassCount> m_stripes;
-    TCopyPaths m_queued;
-    TCopyPaths m_discharging;
+    std::array<TFillPaths, FlowClassCount> m_stripes;
+    TFillPaths m_queued;
+    TFillPaths m_discharging;
     TStepStack m_queueSteps;
     TStepStack m_dischargeSteps;
 };
