@@ -32,7 +32,7 @@ constexpr int MaxRepeats = 10000;
 // waking the threads costs more than the pixels. Textured fills go in bands
 // of fewer rows, each cut to its band by the painter's clip (which leaves
 // the pixels as they are), and stay on the painting thread.
-constexpr int FillBandRows = 40;
+constexpr int FillBandRows = 32;
 
 // Whether textured fills go in bands: on a raster surface that is only
 // moved and not clipped otherwise.
