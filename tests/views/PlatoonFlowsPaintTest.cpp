@@ -1,6 +1,7 @@
 // The flow layer of a platoon-progression diagram, by its pixels: platoons
 // in the colour of their class at their rows, the cycles of each direction,
-// queues behind a red, partial redraws, and the files it is written to.
+// queues behind a red, partial redraws, the files it is written to, and the
+// layer as kept from one paint to the next.
 //
 // The paint case's signals run their arterial through movements from 25 %
 // of the 80 s cycle for 50 % without lost time: effective green steps
