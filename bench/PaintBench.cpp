@@ -20,6 +20,7 @@
 #include "views/DiagramPainter.h"
 #include "views/DiagramStyle.h"
 #include "views/FlowBrushes.h"
+#include "views/FlowLayerKept.h"
 #include "views/OffsetRedraw.h"
 
 #include <QGuiApplication>
@@ -178,7 +179,8 @@ void AddAnnotations(TDiagramArterial &artery, int count)
     }
 }
 
-void PaintWindow(benchmark::State &state, int diagramType, int annotations = 0)
+void PaintWindow(benchmark::State &state, int diagramType, int annotations = 0,
+                 bool keepFlows = true)
 {
     TBenchArtery b;
     Build(b, diagramType);
@@ -192,6 +194,8 @@ void PaintWindow(benchmark::State &state, int diagramType, int annotations = 0)
         return;
     }
     for (auto _ : state) {
+        if (!keepFlows)
+            ForgetKeptFlowLayers();
         QPainter painter(&image);
         benchmark::DoNotOptimize(DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs));
     }
@@ -303,12 +307,20 @@ void BM_PaintTimeLocation(benchmark::State &state)
 BENCHMARK(BM_PaintTimeLocation)->Unit(benchmark::kMillisecond);
 
 // Process time: a textured fill the raster engine splits across its worker
-// threads counts too.
+// threads counts too. Every paint draws its flows afresh, as the first paint
+// of a window or one after a change of timing does.
 void BM_PaintPlatoonProgression(benchmark::State &state)
+{
+    PaintWindow(state, DtPlatoonProgression, 0, false);
+}
+BENCHMARK(BM_PaintPlatoonProgression)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A repaint with nothing changed: the flows as kept from the paint before.
+void BM_PaintPlatoonProgressionKept(benchmark::State &state)
 {
     PaintWindow(state, DtPlatoonProgression);
 }
-BENCHMARK(BM_PaintPlatoonProgression)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PaintPlatoonProgressionKept)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The platoon model alone: both directions of the artery.
 void BM_PlatoonModel(benchmark::State &state)

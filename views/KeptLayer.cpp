@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,55 +12,65 @@ namespace {
 
 constexpr int TileSize = 32;
 
-bool TileEmpty(const QImage &image, const QRect &tile)
+// A row's stretch of drawn pixels, in the image's coordinates.
+struct TStretch
 {
-    for (int y = tile.top(); y <= tile.bottom(); ++y) {
+    int X = 0;
+    int Y = 0;
+    int Length = 0;
+};
+
+// The stretches of drawn pixels, row by row; opaque is cleared when any of
+// them is not.
+std::vector<TStretch> DrawnRuns(const QImage &image, bool &opaque)
+{
+    std::vector<TStretch> runs;
+    opaque = true;
+    for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = tile.left(); x <= tile.right(); ++x)
-            if (row[x] != 0)
-                return false;
+        const int width = image.width();
+        for (int x = 0; x < width;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            for (; x < width && row[x] != 0; ++x)
+                opaque = opaque && qAlpha(row[x]) == 255;
+            runs.push_back({start, y, x - start});
+        }
     }
-    return true;
+    return runs;
 }
 
 // The tiles holding pixels, those side by side in a row joined.
-std::vector<QRect> DrawnTiles(const QImage &image)
+std::vector<QRect> DrawnTiles(const std::vector<TStretch> &runs, const QSize &size)
 {
     std::vector<QRect> drawn;
-    const QRect whole = image.rect();
-    for (int y = 0; y < image.height(); y += TileSize) {
-        QRect run;
-        for (int x = 0; x < image.width(); x += TileSize) {
-            const QRect tile = QRect(x, y, TileSize, TileSize).intersected(whole);
-            if (TileEmpty(image, tile)) {
-                if (!run.isNull())
-                    drawn.push_back(run);
-                run = QRect();
+    const int columns = (size.width() + TileSize - 1) / TileSize;
+    std::vector<bool> held(static_cast<std::size_t>(columns));
+    const QRect whole(QPoint(0, 0), size);
+    auto run = runs.begin();
+    for (int y = 0; y < size.height(); y += TileSize) {
+        std::fill(held.begin(), held.end(), false);
+        for (; run != runs.end() && run->Y < y + TileSize; ++run)
+            for (int c = run->X / TileSize; c <= (run->X + run->Length - 1) / TileSize; ++c)
+                held[static_cast<std::size_t>(c)] = true;
+        QRect joined;
+        for (int c = 0; c < columns; ++c) {
+            const QRect tile = QRect(c * TileSize, y, TileSize, TileSize).intersected(whole);
+            if (!held[static_cast<std::size_t>(c)]) {
+                if (!joined.isNull())
+                    drawn.push_back(joined);
+                joined = QRect();
             } else {
-                run = run.isNull() ? tile : run.united(tile);
+                joined = joined.isNull() ? tile : joined.united(tile);
             }
         }
-        if (!run.isNull())
-            drawn.push_back(run);
+        if (!joined.isNull())
+            drawn.push_back(joined);
     }
     return drawn;
-}
-
-// The drawn pixels, when every one is opaque.
-template<class TPixel> std::vector<TPixel> OpaquePixels(const QImage &image, QPoint origin)
-{
-    std::vector<TPixel> pixels;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x] == 0)
-                continue;
-            if (qAlpha(row[x]) != 255)
-                return {};
-            pixels.push_back({QPoint(x, y) + origin, row[x]});
-        }
-    }
-    return pixels;
 }
 
 } // namespace
@@ -90,22 +101,39 @@ QRect TKeptLayer::Visible(const QPainter &painter, const QRect &area)
 }
 
 void TKeptLayer::paint(QPainter &painter, const QRect &area, std::vector<std::uint64_t> key,
-                       const std::function<void(QPainter &)> &draw)
+                       const std::function<void(QPainter &)> &draw, TKeepFrom keepFrom)
 {
     if (area.isEmpty())
         return;
-    if (area != m_area || key != m_key || m_image.isNull()) {
-        m_image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const bool asked = area == m_area && key == m_key;
+    if (!asked && keepFrom == TKeepFrom::SecondPaint) {
+        m_area = area;
+        m_key = std::move(key);
+        m_held = false;
+        draw(painter);
+        return;
+    }
+    if (!asked || !m_held) {
+        if (m_image.size() != area.size())
+            m_image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         m_image.fill(Qt::transparent);
         {
             QPainter layer(&m_image);
+            layer.setRenderHints(painter.renderHints());
             layer.translate(-area.topLeft());
+            layer.setBrushOrigin(painter.brushOrigin());
             draw(layer);
         }
-        m_drawn = DrawnTiles(m_image);
-        m_pixels = OpaquePixels<TPixel>(m_image, area.topLeft());
+        bool opaque = true;
+        std::vector<TStretch> runs = DrawnRuns(m_image, opaque);
+        m_drawn = DrawnTiles(runs, m_image.size());
+        m_runs.clear();
+        if (opaque)
+            for (const TStretch &run : runs)
+                m_runs.push_back({QPoint(run.X, run.Y), run.Length});
         m_area = area;
         m_key = std::move(key);
+        m_held = true;
     }
     if (writeInto(painter))
         return;
@@ -115,7 +143,7 @@ void TKeptLayer::paint(QPainter &painter, const QRect &area, std::vector<std::ui
 
 bool TKeptLayer::writeInto(QPainter &painter) const
 {
-    if (m_pixels.empty() || painter.hasClipping() || painter.opacity() != 1.0 || !painter.device()
+    if (m_runs.empty() || painter.hasClipping() || painter.opacity() != 1.0 || !painter.device()
         || painter.device()->devType() != QInternal::Image)
         return false;
     auto *image = static_cast<QImage *>(painter.device());
@@ -125,14 +153,21 @@ bool TKeptLayer::writeInto(QPainter &painter) const
          && format != QImage::Format_ARGB32_Premultiplied)
         || !image->isDetached() || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
         return false;
-    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    const QPoint shift =
+        QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy())) + m_area.topLeft();
     const QRect bounds = image->rect();
     uchar *bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    for (const TPixel &p : m_pixels) {
-        const QPoint at = p.At + shift;
-        if (bounds.contains(at))
-            reinterpret_cast<QRgb *>(bits + at.y() * stride)[at.x()] = p.Color;
+    for (const TRun &run : m_runs) {
+        const int y = run.At.y() + shift.y();
+        const int x0 = std::max(run.At.x() + shift.x(), bounds.left());
+        const int x1 = std::min(run.At.x() + shift.x() + run.Length, bounds.right() + 1);
+        if (y < bounds.top() || y > bounds.bottom() || x1 <= x0)
+            continue;
+        const auto *from =
+            reinterpret_cast<const QRgb *>(m_image.constScanLine(run.At.y())) + (x0 - shift.x());
+        std::memcpy(reinterpret_cast<QRgb *>(bits + y * stride) + x0, from,
+                    static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
     }
     return true;
 }
@@ -141,9 +176,10 @@ void TKeptLayer::clear()
 {
     m_key.clear();
     m_area = QRect();
+    m_held = false;
     m_image = QImage();
     m_drawn.clear();
-    m_pixels.clear();
+    m_runs.clear();
 }
 
 } // namespace korva

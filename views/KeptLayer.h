@@ -23,10 +23,17 @@ public:
     // The part of the area the painter's surface holds.
     static QRect Visible(const QPainter &painter, const QRect &area);
 
+    // When a layer with a new key is drawn into the image: at once, or only
+    // when a second paint asks for the same key (the first one is drawn
+    // straight onto the painter, at no cost over not keeping it: for layers
+    // that often change from paint to paint).
+    enum class TKeepFrom { FirstPaint, SecondPaint };
+
     // Paints the layer over area: from the image when key is the one it was
     // drawn for, else drawn afresh by draw (in the painter's coordinates).
     void paint(QPainter &painter, const QRect &area, std::vector<std::uint64_t> key,
-               const std::function<void(QPainter &)> &draw);
+               const std::function<void(QPainter &)> &draw,
+               TKeepFrom keepFrom = TKeepFrom::FirstPaint);
     // Forgets the image.
     void clear();
 
@@ -35,19 +42,22 @@ private:
     // on, when it can; false leaves them to be copied through the painter.
     bool writeInto(QPainter &painter) const;
 
-    struct TPixel
+    // A row's stretch of drawn pixels.
+    struct TRun
     {
-        QPoint At; // in the painter's coordinates
-        QRgb Color;
+        QPoint At; // in the image
+        int Length = 0;
     };
 
     std::vector<std::uint64_t> m_key;
     QRect m_area;
+    // Whether the image holds the layer of m_key and m_area.
+    bool m_held = false;
     QImage m_image;
     // The parts of the image holding any drawn pixel, as rows of tiles.
     std::vector<QRect> m_drawn;
-    // The drawn pixels, all opaque (else none).
-    std::vector<TPixel> m_pixels;
+    // The stretches of drawn pixels, all opaque (else none).
+    std::vector<TRun> m_runs;
 };
 
 // The bits of a double, as a word of a kept layer's key.

@@ -12,8 +12,10 @@
 #include "views/DiagramPaint.h"
 #include "views/FlowBrushes.h"
 #include "views/FlowColumn.h"
+#include "views/FlowLayerKept.h"
 #include "views/FlowStrips.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -25,31 +27,74 @@ namespace {
 // Ends the repetition loop on a damaged file's scales.
 constexpr int MaxRepeats = 10000;
 
-// A link's paths of one colour, by copy of the display window. Each copy is
+// The raster engine hands a textured fill of a hundred rows and more to its
+// worker threads in pieces and waits for them: with fills of every link,
+// waking the threads costs more than the pixels. Textured fills go in bands
+// of fewer rows, each cut to its band by the painter's clip (which leaves
+// the pixels as they are), and stay on the painting thread.
+constexpr int FillBandRows = 32;
+
+// Whether textured fills go in bands: on a raster surface that is only
+// moved and not clipped otherwise.
+bool FillsInBands(const QPainter &p)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && !p.hasClipping()
+        && p.worldTransform().type() <= QTransform::TxTranslate;
+}
+
+int BandOf(double y)
+{
+    return static_cast<int>(std::floor(std::floor(y) / FillBandRows));
+}
+
+// A link's paths of one fill. Shapes go by copy of the display window, each
 // filled on its own: a fill's scan conversion costs by the rows it spans
 // times the edges of its path, so one fill per copy is cheaper than one over
-// the whole plot. The paths keep their memory from link to link.
-class TCopyPaths
+// the whole plot. Banded, they go by band of rows instead, into each band
+// they reach. The paths keep their memory from link to link.
+class TFillPaths
 {
 public:
-    QPainterPath &operator[](int copy)
+    // Banded fills reach from column left to right, from band firstRow on.
+    void setBands(bool banded, int left, int right, int firstRow)
     {
-        const auto i = static_cast<std::size_t>(copy);
-        if (m_paths.size() <= i)
-            m_paths.resize(i + 1);
-        return m_paths[i];
+        m_banded = banded;
+        m_left = left;
+        m_right = right;
+        m_firstBand = BandOf(firstRow);
     }
 
-    // Fills each copy that has shapes, and empties them all.
+    void add(int copy, const QPolygonF &polygon, const QRectF &bounds)
+    {
+        if (!m_banded) {
+            path(copy).addPolygon(polygon);
+            return;
+        }
+        const int last = BandOf(bounds.bottom());
+        for (int band = std::max(BandOf(bounds.top()), m_firstBand); band <= last; ++band)
+            path(band - m_firstBand).addPolygon(polygon);
+    }
+
+    // Fills each path that has shapes, and empties them all.
     void fill(QPainter &p, const QBrush &brush)
     {
-        for (QPainterPath &path : m_paths) {
-            if (!path.isEmpty()) {
-                path.setFillRule(Qt::WindingFill);
-                p.fillPath(path, brush);
+        if (m_banded)
+            p.save();
+        for (std::size_t i = 0; i < m_paths.size(); ++i) {
+            QPainterPath &path = m_paths[i];
+            if (path.isEmpty())
+                continue;
+            path.setFillRule(Qt::WindingFill);
+            if (m_banded) {
+                const int top = (m_firstBand + static_cast<int>(i)) * FillBandRows;
+                p.setClipRect(QRect(m_left - 1, top, m_right - m_left + 2, FillBandRows));
             }
+            p.fillPath(path, brush);
             path.clear();
         }
+        if (m_banded)
+            p.restore();
     }
     void clear()
     {
@@ -58,42 +103,71 @@ public:
     }
 
 private:
+    QPainterPath &path(int i)
+    {
+        const auto k = static_cast<std::size_t>(i);
+        if (m_paths.size() <= k)
+            m_paths.resize(k + 1);
+        return m_paths[k];
+    }
+
+    bool m_banded = false;
+    int m_left = 0;
+    int m_right = 0;
+    int m_firstBand = 0;
     std::vector<QPainterPath> m_paths;
 };
+
+// The plot rows of the first display window of a direction.
+QRect FlowWindowRect(const TDiagramPaint &paint, const TFlowWindow &w)
+{
+    const TDiagramGeometry &g = paint.Geometry;
+    const int top = g.Plot.top();
+    const int bottom = paint.plotBottom();
+    const auto rowY = [&](double steps) {
+        return bottom - RoundToInt(steps * g.PixelsPerStep);
+    };
+    const int low = std::clamp(rowY(w.Shift + w.First), top, bottom);
+    const int high = std::clamp(rowY(w.Shift + w.Last + 1.0), top, bottom);
+    return QRect(g.Plot.left(), high, g.Plot.width(), low - high);
+}
 
 class TFlowLayer
 {
 public:
-    TFlowLayer(TDiagramPaint &paint, const TFlowLayerOptions &options)
+    TFlowLayer(TDiagramPaint &paint, QPainter &painter, const TFlowLayerOptions &options)
         : m_paint(paint)
-        , m_p(paint.Painter)
+        , m_p(painter)
         , m_g(paint.Geometry)
         , m_options(options)
         , m_brushes(FlowClassBrushes(paint))
         , m_top(m_g.Plot.top())
         , m_bottom(paint.plotBottom())
-    { }
+    {
+        const bool bands = FillsInBands(painter);
+        const int right = paint.plotRight();
+        for (std::size_t k = 0; k < FlowClassCount; ++k)
+            m_stripes[k].setBands(bands && m_brushes[k].style() == Qt::TexturePattern,
+                                  m_g.Plot.left(), right, m_top);
+        // A discharge takes the brush of whichever class it is.
+        m_discharging.setBands(bands && m_brushes[1].style() == Qt::TexturePattern, m_g.Plot.left(),
+                               right, m_top);
+    }
 
-    void direction(int d)
+    void direction(int d, const TDirectionFlows &flows)
     {
         m_d = d;
         m_sign = d == 0 ? 1 : -1;
-        const auto flows =
-            ComputeDirectionFlows(m_paint.Network, m_paint.Artery, d, m_paint.Layout.DriveRule);
-        QRect &rect = m_paint.Geometry.FlowRects[static_cast<std::size_t>(d)];
-        rect = QRect();
-        if (!flows || flows->Stops.empty())
+        if (!flows.Drawn)
             return;
-        if (flows->Drawn)
-            rect = windowRect(flows->Stops.back().Window);
         // A queue belongs to the link it stands on: drawn with that link.
         bool started = !m_options.StartIntersection.has_value();
         const TFlowStop *upstream = nullptr;
-        for (const TFlowStop &stop : flows->Stops) {
-            if (flows->Drawn && started && stop.Queue && upstream && upstream->Link)
+        for (const TFlowStop &stop : flows.Stops) {
+            if (started && stop.Queue && upstream && upstream->Link)
                 drawQueue(stop, *upstream, *upstream->Link);
             started = started || stop.Index == *m_options.StartIntersection;
-            if (flows->Drawn && started && stop.Link)
+            if (started && stop.Link)
                 drawLink(stop, *stop.Link);
             upstream = &stop;
             if (m_options.Progress && !m_options.PartialRedraw)
@@ -104,28 +178,20 @@ public:
 private:
     int rowY(double steps) const { return m_bottom - RoundToInt(steps * m_g.PixelsPerStep); }
 
-    // The plot rows of the first display window of a direction.
-    QRect windowRect(const TFlowWindow &w) const
-    {
-        const int low = std::clamp(rowY(w.Shift + w.First), m_top, m_bottom);
-        const int high = std::clamp(rowY(w.Shift + w.Last + 1.0), m_top, m_bottom);
-        return QRect(m_g.Plot.left(), high, m_g.Plot.width(), low - high);
-    }
-
     // A polygon of the first window, and its copies up the plot, cut to the
     // plot rows.
-    void addRepeated(TCopyPaths &paths, const QPolygonF &polygon, const TFlowWindow &w) const
+    void addRepeated(TFillPaths &paths, const QPolygonF &polygon, const TFlowWindow &w) const
     {
         const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
         QRectF bounds = polygon.boundingRect();
         QPolygonF copy = polygon;
         for (int i = 0; i < MaxRepeats && bounds.bottom() >= m_top; ++i) {
             if (bounds.top() >= m_top && bounds.bottom() <= m_bottom) {
-                paths[i].addPolygon(copy);
+                paths.add(i, copy, bounds);
             } else if (bounds.top() <= m_bottom) {
                 const QPolygonF cut = ClipToRows(copy, m_top, m_bottom);
                 if (cut.size() >= 3)
-                    paths[i].addPolygon(cut);
+                    paths.add(i, cut, cut.boundingRect());
             }
             if (!(rise > 0))
                 break;
@@ -241,8 +307,8 @@ private:
         };
         const int n = group.Profile.Steps;
         const TFlowWindow &w = stop.Window;
-        TCopyPaths &queued = m_queued;
-        TCopyPaths &discharging = m_discharging;
+        TFillPaths &queued = m_queued;
+        TFillPaths &discharging = m_discharging;
         const auto toQueued = [&](const QPolygonF &outline) {
             addRepeated(queued, outline, w);
         };
@@ -292,9 +358,9 @@ private:
     int m_sign = 1;
     std::vector<TFlowSegment> m_segments;
     std::vector<TRowRun> m_runs;
-    std::array<TCopyPaths, FlowClassCount> m_stripes;
-    TCopyPaths m_queued;
-    TCopyPaths m_discharging;
+    std::array<TFillPaths, FlowClassCount> m_stripes;
+    TFillPaths m_queued;
+    TFillPaths m_discharging;
     TStepStack m_queueSteps;
     TStepStack m_dischargeSteps;
 };
@@ -303,13 +369,42 @@ private:
 
 void DrawPlatoonFlows(TDiagramPaint &paint, const TFlowLayerOptions &options)
 {
-    paint.Painter.save();
-    paint.Painter.setPen(Qt::NoPen);
-    TFlowLayer layer(paint, options);
-    for (int d = 0; d < 2; ++d)
-        if (options.AllDirections || d == options.Direction)
-            layer.direction(d);
-    paint.Painter.restore();
+    TDirectionFlowsPair flows;
+    for (int d = 0; d < 2; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        paint.Geometry.FlowRects[i] = QRect();
+        if (!options.AllDirections && d != options.Direction)
+            continue;
+        flows[i] = ComputeDirectionFlows(paint.Network, paint.Artery, d, paint.Layout.DriveRule);
+        if (!flows[i] || flows[i]->Stops.empty())
+            flows[i].reset();
+    }
+    QPainter &painter = paint.Painter;
+    const auto draw = [&](QPainter &p) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        TFlowLayer layer(paint, p, options);
+        for (int d = 0; d < 2; ++d)
+            if (const auto &direction = flows[static_cast<std::size_t>(d)])
+                layer.direction(d, *direction);
+        p.restore();
+    };
+    for (int d = 0; d < 2; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (flows[i] && flows[i]->Drawn)
+            paint.Geometry.FlowRects[i] = FlowWindowRect(paint, flows[i]->Stops.back().Window);
+    }
+    // A whole layer on a raster surface is kept once a second paint shows
+    // the same flows (while an offset is dragged, every paint shows others);
+    // a partial one is drawn over the picture as it stands.
+    const bool whole =
+        options.AllDirections && !options.StartIntersection && !options.PartialRedraw;
+    if (whole && TKeptLayer::Keepable(painter))
+        KeptFlowLayer(paint.Artery)
+            .paint(painter, TKeptLayer::Visible(painter, paint.Clip),
+                   FlowLayerKey(paint, painter, flows), draw, TKeptLayer::TKeepFrom::SecondPaint);
+    else
+        draw(painter);
 }
 
 } // namespace korva

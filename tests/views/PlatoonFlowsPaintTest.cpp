@@ -1,6 +1,7 @@
 // The flow layer of a platoon-progression diagram, by its pixels: platoons
 // in the colour of their class at their rows, the cycles of each direction,
-// queues behind a red, partial redraws, and the files it is written to.
+// queues behind a red, partial redraws, the files it is written to, and the
+// layer as kept from one paint to the next.
 //
 // The paint case's signals run their arterial through movements from 25 %
 // of the 80 s cycle for 50 % without lost time: effective green steps
@@ -10,8 +11,9 @@
 
 #include "PaintFixture.h"
 #include "views/DiagramExport.h"
-#include "views/FlowBrushes.h"
 #include "views/DiagramPaint.h"
+#include "views/FlowBrushes.h"
+#include "views/FlowLayerKept.h"
 #include "views/PlatoonFlows.h"
 
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace korva::test {
@@ -310,6 +313,132 @@ TEST_F(FlowPaint, DotPatternsGrowDenserWithTheClass)
     EXPECT_NEAR(share(20, Class5), 0.5, 0.15);
     EXPECT_GT(share(40, Class2), 0.0);
     EXPECT_LT(share(40, Class2), 0.25);
+}
+
+struct TFlowChange
+{
+    const char *What;
+    std::function<void(TPaintCase &, TPaintTarget &)> Change;
+};
+
+// A repaint after each change shows what a paint with nothing kept shows,
+// and that differs from the paint before it.
+TEST_F(FlowPaint, TheKeptLayerFollowsTimingVolumesLanesGeometryAndFills)
+{
+    const auto approach = [](TPaintCase &c, std::size_t i, int d) -> ApproachRecord & {
+        return c.at(i).Approaches[static_cast<std::size_t>(d)];
+    };
+    const std::vector<TFlowChange> changes {
+        {"offset",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.at(1).Offset = 40.0f;
+         }},
+        {"split",
+         [&](TPaintCase &c, TPaintTarget &) {
+             approach(c, 0, 0).Movements[MvThrough].Split = 70.0f;
+         }},
+        {"volume",
+         [&](TPaintCase &c, TPaintTarget &) {
+             approach(c, 0, 0).LaneGroups[LgThrough].Volume = 1200;
+         }},
+        {"lanes",
+         [&](TPaintCase &c, TPaintTarget &) {
+             approach(c, 0, 0).LaneGroups[LgThrough].NumOfLanes = 2;
+         }},
+        {"saturation downstream",
+         [&](TPaintCase &c, TPaintTarget &) {
+             approach(c, 1, 0).DownStreamCapacity = 800;
+         }},
+        {"speed",
+         [&](TPaintCase &c, TPaintTarget &) {
+             for (std::size_t i : {0, 1})
+                 approach(c, i, 0).Speed = 20.0f;
+         }},
+        {"distance",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.at(1).Distance = 900.0f;
+         }},
+        {"dispersion",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Artery->ArterialParms.DispersionFactor = 2.0f;
+         }},
+        {"flow cycles",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Artery->ArterialParms.ShowFlowCycle[0] = SfAll;
+         }},
+        {"fills",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
+         }},
+        {"class colour",
+         [](TPaintCase &c, TPaintTarget &) {
+             c.Prefs.Colors.Colors[15] = 0x0000FF;
+         }},
+        {"resolution",
+         [](TPaintCase &, TPaintTarget &target) {
+             target.PpiY = 120;
+         }},
+    };
+    for (const TFlowChange &change : changes) {
+        SCOPED_TRACE(change.What);
+        SetUp();
+        volume(1, 0);
+        TPaintTarget target;
+        // The first paint of new flows draws them, the second keeps them.
+        PaintCase(*c, target);
+        const QImage before = PaintCase(*c, target);
+        change.Change(*c, target);
+        PaintCase(*c, target);
+        const QImage kept = PaintCase(*c, target);
+        ForgetKeptFlowLayers();
+        const QImage fresh = PaintCase(*c, target);
+        EXPECT_NE(before, fresh);
+        EXPECT_EQ(kept, fresh);
+    }
+}
+
+// The layer drawn, then drawn to be kept, then copied from what is kept, on
+// a moved painter with its brush origin set, shows what drawing it straight
+// onto the surface with whole fills shows (a layer drawn from a start
+// intersection is never kept).
+TEST_F(FlowPaint, TheKeptLayerPaintsWhatDrawingAfreshPaints)
+{
+    c->Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
+    c->Artery->ArterialParms.ShowFlowCycle = {SfAll, SfAll, 1, 1};
+    volume(1, 300);
+    const TPaintTarget target;
+    const QSize size = DiagramPixelSize(target, *c->Artery) + QSize(7, 5);
+    const auto draw = [&](bool whole) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(7, 5);
+        painter.setBrushOrigin(3, 2);
+        TDiagramPaint paint(painter, target, *c->Artery, c->Network, c->Prefs);
+        const TClipScope plot(paint, paint.Geometry.Plot);
+        if (whole) {
+            DrawPlatoonFlows(paint);
+        } else {
+            // Each direction from its first signal on, on a clipped painter:
+            // each fill in one piece, not in bands of rows.
+            painter.setClipRect(QRect(QPoint(-7, -5), size));
+            for (int d : {0, 1}) {
+                TFlowLayerOptions options;
+                options.AllDirections = false;
+                options.Direction = d;
+                options.StartIntersection = d == 0 ? 0 : paint.count() - 1;
+                DrawPlatoonFlows(paint, options);
+            }
+        }
+        return image;
+    };
+    ForgetKeptFlowLayers();
+    const QImage direct = draw(false);
+    EXPECT_NE(direct.pixel(size.width() / 2, size.height() / 2), Magenta);
+    for (int paint = 1; paint <= 3; ++paint) {
+        SCOPED_TRACE(paint);
+        EXPECT_EQ(draw(true), direct);
+    }
 }
 
 } // namespace
