@@ -278,6 +278,9 @@ void DrawTripLogs(TDiagramPaint &paint, TTripLogLayerState &state)
         recording = d;
         return true;
     });
+    // Nothing to draw: no layer is kept or copied.
+    if (logs.empty() && !recording)
+        return;
     const bool folded = state.Folded(paint.Artery);
     const TDiagramGeometry &g = paint.Geometry;
     const auto draw = [&](QPainter &painter) {
