@@ -100,7 +100,7 @@ TUtdfLanesTable::TUtdfLanesTable(TUtdfExchange &exchange)
     addLaneColumns();
 }
 
-void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     const std::string_view item = field(LaneRecordNameColumn, line);
     const bool controller = UtdfSameText(item, "Controller");

@@ -44,7 +44,7 @@ TUtdfPhasingsTable::TUtdfPhasingsTable(TUtdfExchange &exchange)
 // Column indices in the order the constructor adds them.
 enum TPhasingColumn { PcIntId, PcRecordName, PcD1 };
 
-void TUtdfPhasingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfPhasingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     const std::string_view item = field(PcRecordName, line);
     const bool brp = UtdfSameText(item, "BRP");

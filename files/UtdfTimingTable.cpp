@@ -55,7 +55,7 @@ void TUtdfTimingsTable::beginReading()
 // Column indices in the order the constructor adds them.
 enum TTimingColumn { TcIntId, TcPlanId, TcCycle, TcOffset, TcLead, TcReference, TcClearance, TcS1 };
 
-void TUtdfTimingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfTimingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfTimingPlan plan;
     plan.Name = text(TcPlanId, line);

@@ -80,7 +80,7 @@ void TUtdfVolumeTable::beginReading()
     m_dateText.clear();
 }
 
-void TUtdfVolumeTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfVolumeTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfCount count;
     // Counts of one file mostly share their date: it is read once.
