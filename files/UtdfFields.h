@@ -116,7 +116,9 @@ inline bool ReadPlainUtdfNumber(std::string_view field, TUtdfNumber &number)
     const bool negative = *at == '-';
     if (negative || *at == '+')
         ++at;
-    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    const auto isDigit = [](char c) {
+        return static_cast<unsigned char>(c - '0') < 10;
+    };
     std::uint64_t digits = 0; // wraps only beyond 15 digits, which are refused
     const char *const whole = at;
     while (at != end && isDigit(*at))

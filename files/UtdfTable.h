@@ -97,7 +97,10 @@ protected:
 
     void addColumn(std::string name, int width, int direction = -1, int movement = -1);
     void addLaneColumns();
-    std::string text(int column, std::string_view line) const { return std::string(field(column, line)); }
+    std::string text(int column, std::string_view line) const
+    {
+        return std::string(field(column, line));
+    }
     // The text of a column as text() gives it, without a copy.
     std::string_view field(int column, std::string_view line) const;
     TUtdfNumber number(int column, std::string_view line) const;
