@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -170,4 +173,17 @@ BENCHMARK_CAPTURE(ImportCombined, PhoenixScottsdale,
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+#ifdef __GLIBC__
+    // Each iteration frees the megabytes of nodes it read. Whether the allocator hands
+    // them back to the system, to fault them in again in the next iteration, depends
+    // only on how the heap happens to be fragmented; keeping them makes every figure
+    // measure the reading rather than the system's page faults.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

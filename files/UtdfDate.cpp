@@ -93,6 +93,16 @@ std::optional<double> ParseUtdfTime(std::string_view text)
     return (hours * 60 + minutes) / 1440.0;
 }
 
+std::optional<double> UtdfTimeOfDay(std::int32_t hhmm)
+{
+    const std::int64_t digits = hhmm < 0 ? -static_cast<std::int64_t>(hhmm) : hhmm;
+    const std::int64_t hours = digits / 100, minutes = digits % 100;
+    // A sign before the hours leaves only "-0" in range.
+    if (hours > 23 || minutes > 59 || (hhmm < 0 && hours != 0))
+        return std::nullopt;
+    return static_cast<int>(hours * 60 + minutes) / 1440.0;
+}
+
 std::string FormatUtdfDate(TUtdfDateTime dateTime)
 {
     int y = 0, m = 0, d = 0;

@@ -49,7 +49,13 @@ public:
     double PlacementLength = 0.0;
 
 private:
+    // Node numbers are mostly small: those below DenseIds are found by a table
+    // (position + 1, 0 = none), the others by a hash map.
+    static constexpr std::int32_t DenseIds = 1 << 16;
+    std::size_t indexOf(std::int32_t id) const; // m_nodes.size() when absent
+
     std::vector<std::unique_ptr<TUtdfIntersection>> m_nodes;
+    std::vector<std::uint32_t> m_dense;
     std::unordered_map<std::int32_t, std::size_t> m_index;
 };
 

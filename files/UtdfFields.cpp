@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace korva {
@@ -123,90 +123,22 @@ std::optional<std::string_view> UtdfCsvField(std::string_view line, int k)
         line.substr(start, end == std::string_view::npos ? line.npos : end - start));
 }
 
-void UtdfFieldStarts(std::string_view line, std::vector<std::size_t> &starts)
-{
-    starts.assign(1, 0);
-    // Without a branch per character: within a block every position is
-    // written and kept only after a comma; memory follows the commas.
-    constexpr std::size_t Block = 64;
-    std::size_t found[Block];
-    for (std::size_t from = 0; from < line.size(); from += Block) {
-        const std::size_t to = std::min(line.size(), from + Block);
-        std::size_t count = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            found[count] = i + 1;
-            count += line[i] == ',' ? 1 : 0;
-        }
-        starts.insert(starts.end(), found, found + count);
-    }
-    starts.push_back(line.size() + 1);
-}
-
 void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields)
 {
-    thread_local std::vector<std::size_t> starts;
-    UtdfFieldStarts(line, starts);
-    fields.resize(starts.size() - 1);
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
-        fields[k] = UtdfUnquoted(line.substr(starts[k], starts[k + 1] - 1 - starts[k]));
-}
-
-std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width)
-{
-    if (position <= 0 || static_cast<std::size_t>(position) > line.size())
-        return std::nullopt;
-    return UtdfTrim(line.substr(position - 1, std::max(width, 0)));
-}
-
-namespace {
-
-// The plain numbers that make up nearly every field: blanks, an optional sign,
-// at most 15 digits with at most one point. The digits divided by the power of
-// ten are both exact, so the quotient is the correctly rounded value the
-// general parser gives. A blank field is missing. Anything else is left to the
-// general parser (false).
-bool ReadPlainNumber(std::string_view field, TUtdfNumber &number)
-{
-    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    field = UtdfTrim(field);
-    if (field.empty())
-        return true; // missing
-    std::size_t at = 0;
-    const bool negative = field[0] == '-';
-    if (negative || field[0] == '+')
-        ++at;
-    std::uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; at < field.size(); ++at) {
-        const char c = field[at];
-        if (c >= '0' && c <= '9') {
-            if (++count > 15)
-                return false;
-            digits = digits * 10 + static_cast<unsigned>(c - '0');
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
+    fields.clear();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == ',') {
+            fields.push_back(UtdfUnquoted(line.substr(start, i - start)));
+            start = i + 1;
         }
-    }
-    if (count == 0)
-        return false;
-    const double value = decimals == 0 ? static_cast<double>(digits)
-                                       : static_cast<double>(digits) / PowersOfTen[decimals];
-    number.Value = negative ? -value : value;
-    number.Decimal = point;
-    return true;
+    fields.push_back(UtdfUnquoted(line.substr(start)));
 }
-
-} // namespace
 
 TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText)
 {
     TUtdfNumber number;
-    if (ReadPlainNumber(field, number))
+    if (ReadPlainUtdfNumber(field, number))
         return number;
     for (char c : field) {
         number.Marked = number.Marked || c == '*';
@@ -248,6 +180,11 @@ std::int32_t UtdfInteger(const TUtdfNumber &number, std::string_view errorText)
 {
     if (IsUtdfMissing(number.Value))
         return 0;
+    if (number.Value >= -2147483648.0 && number.Value <= 2147483647.0) {
+        const auto whole = static_cast<std::int32_t>(number.Value);
+        if (whole == number.Value)
+            return whole; // nothing to round
+    }
     const double rounded = std::round(number.Value);
     if (rounded > std::numeric_limits<std::int32_t>::max()
         || rounded < std::numeric_limits<std::int32_t>::min())

@@ -6,6 +6,7 @@
 
 #include "files/UtdfNode.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,22 +62,29 @@ inline std::string_view UtdfUnquoted(std::string_view field)
         field.remove_suffix(1);
     return field;
 }
-// Where each comma-separated field of the line starts, then the line's size
-// + 1 (where a field after the last would start).
-void UtdfFieldStarts(std::string_view line, std::vector<std::size_t> &starts);
 // Every field of the line, as UtdfCsvField gives them, found in one pass.
 void UtdfCsvFields(std::string_view line, std::vector<std::string_view> &fields);
-// The characters at a 1-based position and width, trimmed; nullopt when the line is shorter.
-std::optional<std::string_view> UtdfFixedField(std::string_view line, int position, int width);
 
 // Without blanks, tabs and carriage returns at either end.
 inline std::string_view UtdfTrim(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+    // Printable characters, nearly all, are told apart by one comparison.
+    const auto blank = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r');
+    };
+    while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+// The characters at a 1-based position and width, trimmed; nullopt when the line is shorter.
+inline std::optional<std::string_view> UtdfFixedField(std::string_view line, int position,
+                                                      int width)
+{
+    if (position <= 0 || static_cast<std::size_t>(position) > line.size())
+        return std::nullopt;
+    return UtdfTrim(line.substr(position - 1, width > 0 ? width : 0));
 }
 // The lines of a text (LF or CRLF), without their ends.
 std::vector<std::string_view> SplitUtdfLines(std::string_view text);
@@ -90,6 +98,71 @@ struct TUtdfNumber
 };
 // Reads a number field; throws EColumnInvalid (with errorText) when it is not one.
 TUtdfNumber ParseUtdfNumber(std::string_view field, std::string_view errorText);
+
+// The plain numbers that make up nearly every field: blanks, an optional sign,
+// at most 15 digits with at most one point. The digits divided by the power of
+// ten are both exact, so the quotient is the correctly rounded value the
+// general parser gives. A blank field is missing. Anything else is left to
+// ParseUtdfNumber (false).
+inline bool ReadPlainUtdfNumber(std::string_view field, TUtdfNumber &number)
+{
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    field = UtdfTrim(field);
+    if (field.empty())
+        return true; // missing
+    const char *at = field.data();
+    const char *const end = at + field.size();
+    const bool negative = *at == '-';
+    if (negative || *at == '+')
+        ++at;
+    const auto isDigit = [](char c) {
+        return static_cast<unsigned char>(c - '0') < 10;
+    };
+    std::uint64_t digits = 0; // wraps only beyond 15 digits, which are refused
+    const char *const whole = at;
+    while (at != end && isDigit(*at))
+        digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+    std::ptrdiff_t count = at - whole, decimals = 0;
+    const bool point = at != end && *at == '.';
+    if (point) {
+        const char *const fraction = ++at;
+        while (at != end && isDigit(*at))
+            digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+        decimals = at - fraction;
+        count += decimals;
+    }
+    if (at != end || count == 0 || count > 15)
+        return false;
+    const double value = decimals == 0 ? static_cast<double>(digits)
+                                       : static_cast<double>(digits) / PowersOfTen[decimals];
+    number.Value = negative ? -value : value;
+    number.Decimal = point;
+    return true;
+}
+
+// A plain whole number of up to nine digits (blanks and a sign around them), or
+// a blank field (0): the value UtdfInteger gives for it, without floating point.
+// Anything else is left to ParseUtdfNumber and UtdfInteger (false).
+inline bool ReadPlainUtdfInteger(std::string_view field, std::int32_t &value)
+{
+    field = UtdfTrim(field);
+    std::size_t at = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    if (negative || (!field.empty() && field[0] == '+'))
+        ++at;
+    if (field.size() - at > 9 || (at == 1 && field.size() == 1))
+        return false;
+    std::int32_t digits = 0;
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c < '0' || c > '9')
+            return false;
+        digits = digits * 10 + (c - '0');
+    }
+    value = negative ? -digits : digits;
+    return true;
+}
 // Missing reads 0, else rounded to nearest; throws when out of the 32-bit range.
 std::int32_t UtdfInteger(const TUtdfNumber &number, std::string_view errorText);
 std::uint8_t UtdfByte(std::int32_t value);

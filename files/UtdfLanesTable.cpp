@@ -100,9 +100,9 @@ TUtdfLanesTable::TUtdfLanesTable(TUtdfExchange &exchange)
     addLaneColumns();
 }
 
-void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
-    const std::string item = text(LaneRecordNameColumn, line);
+    const std::string_view item = field(LaneRecordNameColumn, line);
     const bool controller = UtdfSameText(item, "Controller");
     const bool parking = UtdfSameText(item, "Parking");
     const TIntItem *intItem = nullptr;
@@ -116,8 +116,8 @@ void TUtdfLanesTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     const TPhaseItem phaseItem = FindPhaseItem(item);
     if (!controller && !parking && !intItem && !floatItem && !phaseItem.Field)
         return; // a record this system does not keep
-    for (int c = 2; c < static_cast<int>(m_columns.size()); ++c) {
-        if (m_columns[c].Position <= 0)
+    for (const int c : m_presentColumns) {
+        if (c < 2)
             continue;
         TUtdfLaneGroup &group = node.group(m_columns[c].Movement, m_columns[c].Direction);
         const TUtdfNumber n = number(c, line);

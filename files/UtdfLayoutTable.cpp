@@ -21,7 +21,7 @@ TUtdfLayoutTable::TUtdfLayoutTable(TUtdfExchange &exchange)
 // Column indices in the order the constructor adds them.
 enum TLayoutColumn { LcIntId, LcType, LcX, LcY, LcName, LcLongitude, LcLatitude, LcFirstLeg };
 
-void TUtdfLayoutTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfLayoutTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfLayoutData &layout = node.Layout;
     layout.Type = UtdfByte(integer(LcType, line));

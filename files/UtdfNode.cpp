@@ -14,21 +14,18 @@ std::string UtdfLaneColumnName(int direction, int movement)
     return name + UtdfMovementNames[movement];
 }
 
-bool UtdfSameText(std::string_view a, std::string_view b)
-{
-    // ASCII letters only: the names compared are ASCII, and no locale may change them.
-    const auto lower = [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
-}
+namespace {
+
+// Copied into every new node in one block rather than built group by group.
+constexpr decltype(TUtdfIntersection::LaneGroups) EmptyLaneGroups {};
+
+} // namespace
 
 TUtdfIntersection::TUtdfIntersection(std::int32_t id)
     : IntID(id)
     , Controller(id)
     , Phases(4)
+    , LaneGroups(EmptyLaneGroups)
 { }
 
 bool TUtdfIntersection::hasLanes() const

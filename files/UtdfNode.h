@@ -154,6 +154,19 @@ public:
     bool hasOnlyEmptyPhases() const;
 };
 
-bool UtdfSameText(std::string_view a, std::string_view b); // case-insensitive
+// Case-insensitive for ASCII letters only: the names compared are ASCII, and
+// no locale may change them.
+inline bool UtdfSameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
+            return false;
+    }
+    return true;
+}
 
 } // namespace korva

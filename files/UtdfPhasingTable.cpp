@@ -10,7 +10,7 @@ constexpr int MaxPhaseColumns = 32;
 
 struct TPhaseItem
 {
-    const char *Name;
+    std::string_view Name;
     float TUtdfPhase::*Value;
 };
 
@@ -41,10 +41,12 @@ TUtdfPhasingsTable::TUtdfPhasingsTable(TUtdfExchange &exchange)
         addColumn("D" + std::to_string(p), 5);
 }
 
-void TUtdfPhasingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+// Column indices in the order the constructor adds them.
+enum TPhasingColumn { PcIntId, PcRecordName, PcD1 };
+
+[[gnu::flatten]] void TUtdfPhasingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
-    const std::string item = text(columnIndex("RecordName"), line);
-    const int first = columnIndex("D1");
+    const std::string_view item = field(PcRecordName, line);
     const bool brp = UtdfSameText(item, "BRP");
     float TUtdfPhase::*member = nullptr;
     for (const TPhaseItem &candidate : PhaseItems)
@@ -53,11 +55,11 @@ void TUtdfPhasingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     if (!brp && !member)
         return;
     for (int p = 1; p <= MaxPhaseColumns; ++p) {
-        const int column = first + p - 1;
+        const int column = PcD1 + p - 1;
         if (m_columns[column].Position <= 0)
             continue;
         if (brp) {
-            const std::string code = text(column, line);
+            const std::string_view code = field(column, line);
             if (!code.empty())
                 node.phase(p).BRP = ParseUtdfPhaseCode(code).Digits;
             continue;
@@ -80,7 +82,7 @@ void TUtdfPhasingsTable::WriteNode(const TUtdfIntersection &node, std::vector<st
         return;
     const int first = columnIndex("D1");
     const int count = std::min<int>(static_cast<int>(node.Phases.size()), MaxPhaseColumns);
-    const auto startRow = [&](const char *name) {
+    const auto startRow = [&](std::string_view name) {
         TUtdfLineBuilder line = newLine(node);
         line.putText(columnIndex("RecordName"), name);
         return line;

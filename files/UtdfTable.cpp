@@ -232,59 +232,29 @@ void TUtdfBasicTable::absentFrom(int firstColumn)
         m_columns[i].Position = 0;
 }
 
-std::optional<std::string_view> TUtdfBasicTable::rawField(int column, std::string_view line) const
+void TUtdfBasicTable::splitFields(std::string_view line) const
 {
-    const TUtdfColumn &c = m_columns[column];
-    if (m_fixedWidth)
-        return UtdfFixedField(line, c.Position, c.Width);
-    // The fields of a line are found once for all its columns.
-    if (line.data() != m_splitLine.data() || line.size() != m_splitLine.size()) {
-        m_splitLine = line;
-        UtdfFieldStarts(line, m_splitFields);
-    }
-    if (c.Position <= 0 || static_cast<std::size_t>(c.Position) + 1 > m_splitFields.size())
-        return std::nullopt;
-    const std::size_t start = m_splitFields[c.Position - 1];
-    return UtdfUnquoted(line.substr(start, m_splitFields[c.Position] - 1 - start));
+    m_splitLine = line;
+    UtdfCsvFields(line, m_splitFields);
 }
 
-std::string TUtdfBasicTable::text(int column, std::string_view line) const
+TUtdfNumber TUtdfBasicTable::otherNumber(int column, std::string_view line,
+                                         std::string_view field) const
 {
-    if (column < 0 || m_columns[column].Position <= 0)
-        return {};
-    const auto field = rawField(column, line);
-    if (!field)
-        ThrowColumnMissing(m_columns[column].Position, line);
-    return std::string(m_fixedWidth ? *field : UtdfTrim(*field));
-}
-
-TUtdfNumber TUtdfBasicTable::number(int column, std::string_view line) const
-{
-    if (column < 0 || m_columns[column].Position <= 0)
-        return {};
-    const auto field = rawField(column, line);
-    if (!field)
-        return {};
     const std::string_view errorText =
-        m_fixedWidth ? line.substr(m_columns[column].Position - 1) : *field;
-    return ParseUtdfNumber(*field, errorText);
+        m_fixedWidth ? line.substr(m_columns[column].Position - 1) : field;
+    return ParseUtdfNumber(field, errorText);
 }
 
-std::int32_t TUtdfBasicTable::integer(int column, std::string_view line) const
+std::int32_t TUtdfBasicTable::otherInteger(int column, std::string_view line,
+                                           std::string_view field) const
 {
-    if (column < 0 || m_columns[column].Position <= 0)
-        return 0;
-    const auto field = rawField(column, line);
-    if (!field)
-        return 0;
-    const std::string_view errorText =
-        m_fixedWidth ? line.substr(m_columns[column].Position - 1) : *field;
-    return UtdfInteger(ParseUtdfNumber(*field, errorText), *field);
+    return UtdfInteger(otherNumber(column, line, field), field);
 }
 
 TUtdfPhaseCode TUtdfBasicTable::phaseCode(int column, std::string_view line) const
 {
-    return ParseUtdfPhaseCode(text(column, line));
+    return ParseUtdfPhaseCode(field(column, line));
 }
 
 void TUtdfBasicTable::readText(std::string_view text, bool fixedWidth, const std::string &fileName,
@@ -307,6 +277,10 @@ void TUtdfBasicTable::readLines(const std::vector<std::string_view> &lines, bool
             if (at >= lines.size())
                 break;
             ParseHeader(lines[at++]);
+            m_presentColumns.clear();
+            for (std::size_t c = 0; c < m_columns.size(); ++c)
+                if (m_columns[c].Position > 0)
+                    m_presentColumns.push_back(static_cast<int>(c));
             while (at < lines.size()) {
                 std::string_view line = lines[at++];
                 if (!line.empty() && line.front() == '=') {

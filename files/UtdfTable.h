@@ -97,7 +97,12 @@ protected:
 
     void addColumn(std::string name, int width, int direction = -1, int movement = -1);
     void addLaneColumns();
-    std::string text(int column, std::string_view line) const;
+    std::string text(int column, std::string_view line) const
+    {
+        return std::string(field(column, line));
+    }
+    // The text of a column as text() gives it, without a copy.
+    std::string_view field(int column, std::string_view line) const;
     TUtdfNumber number(int column, std::string_view line) const;
     double value(int column, std::string_view line) const { return number(column, line).Value; }
     std::int32_t integer(int column, std::string_view line) const;
@@ -107,14 +112,68 @@ protected:
 
     TUtdfExchange &m_exchange;
     TUTDFColumnRecordArray m_columns;
+    // While reading: the columns the header names, in column order.
+    std::vector<int> m_presentColumns;
     bool m_fixedWidth = false;
     int m_intId = -1;
 
 private:
     std::optional<std::string_view> rawField(int column, std::string_view line) const;
+    void splitFields(std::string_view line) const;
+    // The general readers behind number() and integer(), for fields that are not plain.
+    TUtdfNumber otherNumber(int column, std::string_view line, std::string_view field) const;
+    std::int32_t otherInteger(int column, std::string_view line, std::string_view field) const;
     mutable std::string_view m_splitLine;
-    mutable std::vector<std::size_t> m_splitFields; // field starts, then the end + 1
+    mutable std::vector<std::string_view> m_splitFields;
 };
+
+// Field access is inline: the table readers call it for every cell.
+
+inline std::optional<std::string_view> TUtdfBasicTable::rawField(int column,
+                                                                 std::string_view line) const
+{
+    const TUtdfColumn &c = m_columns[column];
+    if (m_fixedWidth)
+        return UtdfFixedField(line, c.Position, c.Width);
+    // The fields of a line are found once for all its columns.
+    if (line.data() != m_splitLine.data() || line.size() != m_splitLine.size())
+        splitFields(line);
+    if (c.Position <= 0 || static_cast<std::size_t>(c.Position) > m_splitFields.size())
+        return std::nullopt;
+    return m_splitFields[c.Position - 1];
+}
+
+inline std::string_view TUtdfBasicTable::field(int column, std::string_view line) const
+{
+    if (column < 0 || m_columns[column].Position <= 0)
+        return {};
+    const auto field = rawField(column, line);
+    if (!field)
+        ThrowColumnMissing(m_columns[column].Position, line);
+    return m_fixedWidth ? *field : UtdfTrim(*field);
+}
+
+inline TUtdfNumber TUtdfBasicTable::number(int column, std::string_view line) const
+{
+    if (column < 0 || m_columns[column].Position <= 0)
+        return {};
+    const auto field = rawField(column, line);
+    TUtdfNumber number;
+    if (!field || ReadPlainUtdfNumber(*field, number))
+        return number;
+    return otherNumber(column, line, *field);
+}
+
+inline std::int32_t TUtdfBasicTable::integer(int column, std::string_view line) const
+{
+    if (column < 0 || m_columns[column].Position <= 0)
+        return 0;
+    const auto field = rawField(column, line);
+    std::int32_t whole = 0;
+    if (!field || ReadPlainUtdfInteger(*field, whole))
+        return whole;
+    return otherInteger(column, line, *field);
+}
 
 bool IsUtdfFixedWidthName(const std::filesystem::path &path);
 

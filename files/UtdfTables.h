@@ -83,6 +83,10 @@ public:
 
 protected:
     void beginReading() override;
+
+private:
+    std::string m_dateText; // the date column of the last row read, and its day
+    std::optional<TUtdfDateTime> m_date;
 };
 
 // Columns of lanes and volumes that some node of the exchange uses stay present.

@@ -55,7 +55,7 @@ void TUtdfTimingsTable::beginReading()
 // Column indices in the order the constructor adds them.
 enum TTimingColumn { TcIntId, TcPlanId, TcCycle, TcOffset, TcLead, TcReference, TcClearance, TcS1 };
 
-void TUtdfTimingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+[[gnu::flatten]] void TUtdfTimingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfTimingPlan plan;
     plan.Name = text(TcPlanId, line);
@@ -70,6 +70,8 @@ void TUtdfTimingsTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     for (int s = 0; s < MaxSplitColumns; ++s)
         if (m_columns[TcS1 + s].Position > 0)
             plan.Splits.push_back(static_cast<float>(value(TcS1 + s, line)));
+    if (node.Plans.empty())
+        node.Plans.reserve(4); // most nodes have a few plans
     node.Plans.push_back(std::move(plan));
 }
 

@@ -39,12 +39,6 @@ TUtdfVolumeTable::TUtdfVolumeTable(TUtdfExchange &exchange)
     addLaneColumns();
 }
 
-void TUtdfVolumeTable::beginReading()
-{
-    for (const auto &node : m_exchange.nodes())
-        node->Counts.clear();
-}
-
 bool TUtdfVolumeTable::SkipLine(std::string_view line)
 {
     if (std::size_t at = FindNoCase(line, "Duration:"); at != std::string_view::npos) {
@@ -79,17 +73,25 @@ bool TUtdfVolumeTable::SkipLine(std::string_view line)
 // Column indices in the order the constructor adds them.
 enum TVolumeColumn { VcIntId, VcDate, VcTime };
 
-void TUtdfVolumeTable::ReadRow(TUtdfIntersection &node, std::string_view line)
+void TUtdfVolumeTable::beginReading()
+{
+    for (const auto &node : m_exchange.nodes())
+        node->Counts.clear();
+    m_dateText.clear();
+}
+
+[[gnu::flatten]] void TUtdfVolumeTable::ReadRow(TUtdfIntersection &node, std::string_view line)
 {
     TUtdfCount count;
-    const std::string dateText = text(VcDate, line);
-    count.DateTime = ParseUtdfDate(dateText).value_or(m_exchange.FileDate);
+    // Counts of one file mostly share their date: it is read once.
+    const std::string_view dateText = field(VcDate, line);
+    if (m_dateText.empty() || dateText != m_dateText) {
+        m_dateText = dateText;
+        m_date = ParseUtdfDate(dateText);
+    }
+    count.DateTime = m_date.value_or(m_exchange.FileDate);
     count.TimeOfDay = integer(VcTime, line);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%.3d", static_cast<int>(count.TimeOfDay));
-    std::string timeText = digits;
-    timeText.insert(timeText.size() - 2, ":");
-    count.DateTime += ParseUtdfTime(timeText).value_or(0.0);
+    count.DateTime += UtdfTimeOfDay(count.TimeOfDay).value_or(0.0);
 
     TUtdfCountRange &range = m_exchange.Counts;
     if (range.Earliest == 0 || count.DateTime < range.Earliest)
@@ -103,6 +105,8 @@ void TUtdfVolumeTable::ReadRow(TUtdfIntersection &node, std::string_view line)
     for (int c = 3; c < static_cast<int>(m_columns.size()); ++c)
         if (m_columns[c].Position > 0)
             count.Volumes[m_columns[c].Movement][m_columns[c].Direction] = integer(c, line);
+    if (node.Counts.empty())
+        node.Counts.reserve(4); // mostly an hour of quarter-hour counts
     node.Counts.push_back(count);
 }
 

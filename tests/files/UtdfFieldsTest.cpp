@@ -1,9 +1,9 @@
 #include "files/UtdfFields.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -82,6 +82,50 @@ TEST(UtdfNumber, RejectsTextNanInfinityAndHugeIntegers)
     EXPECT_EQ(UtdfInteger(ParseUtdfNumber("", ""), ""), 0);
     EXPECT_EQ(UtdfByte(-4), 0);
     EXPECT_EQ(UtdfByte(258), 2);
+}
+
+// The shortcut for plain whole numbers gives what the general path gives, and
+// leaves everything else to it.
+TEST(UtdfNumber, ReadsPlainIntegersAsTheGeneralPath)
+{
+    for (const char *text :
+         {"", "  ", "0", "-0", "+12", " 7 ", "007", "1800\r", "999999999", "-999999999", "\t-35"}) {
+        std::int32_t value = -1;
+        ASSERT_TRUE(ReadPlainUtdfInteger(text, value)) << text;
+        EXPECT_EQ(value, UtdfInteger(ParseUtdfNumber(text, text), text)) << text;
+    }
+    for (const char *text : {"1234567890", "2.5", "-", "+", "*12", "1e3", "12a", "- 1", "1 2"}) {
+        std::int32_t value = -1;
+        EXPECT_FALSE(ReadPlainUtdfInteger(text, value)) << text;
+    }
+}
+
+TEST(UtdfFields, SplitsALineAsFieldByField)
+{
+    std::vector<std::string_view> fields;
+    for (const char *line : {"", ",", "1", "1,2", "1,,3,", "\"Main St\",'x',\"\"", " a , b \r",
+                             "PlanID,IntID,S1,S2,S3,S4,S5,S6,S7,S8,CL,Off,LD,Ref,Clr",
+                             "AM,1,12,38,15,35,12,38,15,35,100,1,0,0,"}) {
+        UtdfCsvFields(line, fields);
+        std::size_t count = 0;
+        while (UtdfCsvField(line, static_cast<int>(count) + 1))
+            ++count;
+        ASSERT_EQ(fields.size(), count) << line;
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(fields[k], *UtdfCsvField(line, static_cast<int>(k) + 1)) << line;
+    }
+}
+
+TEST(UtdfFields, ComparesNamesIgnoringTheCaseOfAsciiLettersOnly)
+{
+    EXPECT_TRUE(UtdfSameText("IntID", "INTID"));
+    EXPECT_TRUE(UtdfSameText("recordname", "RecordName"));
+    EXPECT_TRUE(UtdfSameText("", ""));
+    EXPECT_FALSE(UtdfSameText("IntID", "IntI"));
+    EXPECT_FALSE(UtdfSameText("@", "`")); // one bit apart, but not letters
+    EXPECT_FALSE(UtdfSameText("[", "{"));
+    EXPECT_FALSE(UtdfSameText("\xC9", "\xE9")); // case of 1252 letters is the locale's
+    EXPECT_FALSE(UtdfSameText("S1", "S2"));
 }
 
 TEST(UtdfFields, CountsAndSplitsHeaderAndDataFields)

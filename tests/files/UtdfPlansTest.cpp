@@ -1,6 +1,9 @@
 #include "files/UtdfPlans.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <utility>
 
 namespace korva {
 namespace {
@@ -71,6 +74,26 @@ TEST(NetworkCycleFromPlans, GivesAPlanWithoutCycleItsLongestRing)
     // A plan of another name falls back on the node's first plan.
     exchange.node(2).Plans = {Plan("PM", 60)};
     EXPECT_EQ(NetworkCycleFromPlans(exchange, "AM"), 60.0f);
+}
+
+TEST(UtdfExchange, FindsNodesOfAnyNumberInCreationOrder)
+{
+    TUtdfExchange exchange;
+    const std::int32_t ids[] = {5, 0, -7, 65535, 65536, 2000000000, 1, INT32_MIN};
+    for (const std::int32_t id : ids)
+        exchange.node(id).Controller = id / 2;
+    ASSERT_EQ(exchange.nodes().size(), std::size(ids));
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        EXPECT_EQ(exchange.nodes()[i]->IntID, ids[i]);
+        EXPECT_EQ(&exchange.node(ids[i]), exchange.nodes()[i].get());
+    }
+    EXPECT_EQ(exchange.find(2), nullptr);
+    EXPECT_EQ(exchange.find(65534), nullptr);
+    EXPECT_EQ(exchange.find(70000), nullptr);
+    EXPECT_EQ(exchange.find(-8), nullptr);
+    const TUtdfExchange moved(std::move(exchange));
+    EXPECT_EQ(moved.find(65536)->Controller, 32768);
+    EXPECT_EQ(moved.find(-7)->IntID, -7);
 }
 
 TEST(UtdfExchange, ClearUtdfDataForgetsNodesAndPlans)

@@ -4,8 +4,12 @@
 #include "support/ScriptedPrompter.h"
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -269,6 +273,27 @@ TEST(UtdfVolumeTable, KeepsCountsInRangeAndSeesAll)
     EXPECT_NEAR(exchange.Counts.Earliest, UtdfDateFromCivil(2026, 1, 15) + 17.0 / 24, 1e-9);
     EXPECT_NEAR(exchange.Counts.Latest, UtdfDateFromCivil(2026, 1, 16) + 8.25 / 24, 1e-9);
     EXPECT_EQ(FormatUtdfDate(node.Counts[1].DateTime), "01/15/2026");
+}
+
+// The time column read as a number gives the day fraction its text form, a colon
+// before the last two of at least three digits, gives.
+TEST(UtdfVolumeTable, ReadsTimesAsTheirTextForm)
+{
+    std::vector<std::int32_t> times = {INT32_MIN, INT32_MAX, -100000, 123456, 2400, 2359};
+    for (std::int32_t t = -3000; t <= 3000; ++t)
+        times.push_back(t);
+    for (const std::int32_t t : times) {
+        std::string text = std::to_string(t < 0 ? -static_cast<std::int64_t>(t) : t);
+        text.insert(0, text.size() < 3 ? 3 - text.size() : 0, '0');
+        text.insert(text.size() - 2, ":");
+        if (t < 0)
+            text.insert(0, "-");
+        EXPECT_EQ(UtdfTimeOfDay(t), ParseUtdfTime(text)) << t << " " << text;
+    }
+    EXPECT_EQ(UtdfTimeOfDay(1700), 17.0 / 24);
+    EXPECT_EQ(UtdfTimeOfDay(-30), 30.0 / 1440);
+    EXPECT_EQ(UtdfTimeOfDay(-130), std::nullopt);
+    EXPECT_EQ(UtdfTimeOfDay(1260), std::nullopt);
 }
 
 TEST(UtdfTables, DefaultFileNamesPreferTheNewerDat)
