@@ -58,11 +58,13 @@ void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag
     }
     // Step numbers count from 1: the output starts at round(step + lag).
     int o = static_cast<int>(Index(RoundFlow(l + 1 + lag), n));
-    out[Previous(o, n)] = RoundFlow(f * departures[Previous(l, n)]);
+    // Each step reads the one just written: kept at hand rather than read
+    // back from out.
+    std::int32_t previous = RoundFlow(f * departures[Previous(l, n)]);
+    out[Previous(o, n)] = previous;
     for (int repeat = 0; repeat <= n; ++repeat) {
-        const double previous = out[Previous(o, n)];
-        out[static_cast<std::size_t>(o)] =
-            RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
+        previous = RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
+        out[static_cast<std::size_t>(o)] = previous;
         l = l + 1 == n ? 0 : l + 1;
         o = o + 1 == n ? 0 : o + 1;
     }

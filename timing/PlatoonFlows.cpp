@@ -23,9 +23,9 @@ std::int32_t UniformFlow(const IntersectionRecord &x, int approach, int group)
 // in its range.
 std::int32_t AddFlows(std::int32_t a, std::int32_t b)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        std::int64_t {a} + b, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t {a} + b, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t Sum(const TFlowArray &values, int n)
@@ -149,8 +149,9 @@ private:
         }
         stop.N = m_n;
         stop.Window = FlowWindow(show, m_d, m_n);
-        const TLaneGroupCounts s = AdjustedSaturationFlows(m_network, x, m_d, SimulationSatFlows);
         m_starts.emplace(x, EffectiveCycle(m_network, x));
+        m_satFlows.emplace(m_network, x);
+        const TLaneGroupCounts s = m_satFlows->of(m_d);
 
         TCycleFlowProfile &through = stop.Through;
         through.Steps = m_n;
@@ -195,6 +196,7 @@ private:
         TCapacityInputs inputs;
         inputs.TurnOnRedConflicts = conflicts;
         inputs.Starts = &*m_starts;
+        inputs.SignalSatFlows = &*m_satFlows;
         ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
         turn.Start = FindQueueStart(p);
         ComputeDepartures(p, turn.Start);
@@ -259,6 +261,7 @@ private:
                 TCapacityInputs inputs;
                 inputs.SatFlows = s;
                 inputs.Starts = &*m_starts;
+                inputs.SignalSatFlows = &*m_satFlows;
                 ComputeCapacityProfile(m_network, x, m_d, g, p, inputs);
             }
             group.Start = FindQueueStart(p);
@@ -303,6 +306,7 @@ private:
     double m_linkFeet = 0; // of the link arrived by
     double m_linkSpeed = 0;
     std::optional<TMovementStarts> m_starts; // of the signal visited
+    std::optional<TSignalSatFlows> m_satFlows; // of the signal visited
 };
 
 } // namespace
