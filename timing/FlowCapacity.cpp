@@ -35,7 +35,7 @@ class TCapacityFill
 {
 public:
     TCapacityFill(const TNetwork &network, const IntersectionRecord &x, TFlowArray &capacity,
-                  const TMovementStarts *starts)
+                  const TMovementStarts *starts, const TSignalSatFlows *satFlows)
         : m_network(network)
         , m_x(x)
         , m_cycle(EffectiveCycle(network, x))
@@ -43,6 +43,7 @@ public:
         , m_capacity(capacity)
         , m_ownStarts(x, m_cycle)
         , m_starts(starts && starts->cycle() == m_cycle ? *starts : m_ownStarts)
+        , m_satFlows(satFlows)
     { }
 
     bool valid() const { return m_cycle > 0.0f; }
@@ -98,6 +99,7 @@ private:
         against.Steps = m_steps;
         TCapacityInputs inputs;
         inputs.Starts = &m_starts;
+        inputs.SignalSatFlows = m_satFlows;
         ComputeCapacityProfile(m_network, m_x, opposing, FlowThrough, against, inputs);
         against.Arrivals.fill(
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
@@ -127,6 +129,7 @@ private:
     TFlowArray &m_capacity;
     TMovementStarts m_ownStarts;
     const TMovementStarts &m_starts;
+    const TSignalSatFlows *m_satFlows;
 };
 
 void TurnOnRed(const ApproachRecord &approach, std::int32_t s, const TFlowArray &conflicts, int n,
@@ -142,6 +145,14 @@ void TurnOnRed(const ApproachRecord &approach, std::int32_t s, const TFlowArray 
 }
 
 } // namespace
+
+const TLaneGroupCounts &TSignalSatFlows::of(int approach) const
+{
+    std::optional<TLaneGroupCounts> &flows = m_flows[static_cast<std::size_t>(approach)];
+    if (!flows)
+        flows = AdjustedSaturationFlows(m_network, m_x, approach, SimulationSatFlows);
+    return *flows;
+}
 
 int SignalSteps(const IntersectionRecord &x)
 {
@@ -176,12 +187,20 @@ void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x
 {
     profile.Capacity.fill(0);
     profile.Steps = std::max(profile.Steps, SignalSteps(x));
-    const TCapacityFill fill(network, x, profile.Capacity, inputs.Starts);
+    // Kept flows of another signal are not used.
+    const TSignalSatFlows *kept = inputs.SignalSatFlows && &inputs.SignalSatFlows->signal() == &x
+        ? inputs.SignalSatFlows
+        : nullptr;
+    const TCapacityFill fill(network, x, profile.Capacity, inputs.Starts, kept);
     if (!fill.valid())
         return;
-    const TLaneGroupCounts s = inputs.SatFlows
-        ? *inputs.SatFlows
-        : AdjustedSaturationFlows(network, x, approach, SimulationSatFlows);
+    TLaneGroupCounts s {};
+    if (inputs.SatFlows)
+        s = *inputs.SatFlows;
+    else if (kept)
+        s = kept->of(approach);
+    else
+        s = AdjustedSaturationFlows(network, x, approach, SimulationSatFlows);
     const std::int32_t flow = s[static_cast<std::size_t>(kind)];
     switch (kind) {
     case FlowThrough:

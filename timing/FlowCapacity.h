@@ -25,6 +25,26 @@ int SignalSteps(const IntersectionRecord &x);
 void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
                         double cycle, std::int32_t value);
 
+// A signal's saturation flows as the simulation asks for them, per approach,
+// each worked out when first asked for (several profiles of one signal share
+// them).
+class TSignalSatFlows
+{
+public:
+    TSignalSatFlows(const TNetwork &network, const IntersectionRecord &x)
+        : m_network(network)
+        , m_x(x)
+    { }
+
+    const TLaneGroupCounts &of(int approach) const;
+    const IntersectionRecord &signal() const { return m_x; }
+
+private:
+    const TNetwork &m_network;
+    const IntersectionRecord &m_x;
+    mutable std::array<std::optional<TLaneGroupCounts>, ApproachCount> m_flows;
+};
+
 // What a capacity profile needs besides the signal.
 struct TCapacityInputs
 {
@@ -38,6 +58,9 @@ struct TCapacityInputs
     // The signal's movement starts at its effective cycle, when the caller
     // keeps them for several profiles; null: worked out here.
     const TMovementStarts *Starts = nullptr;
+    // The signal's saturation flows, when the caller keeps them for several
+    // profiles (used where SatFlows is empty); null: worked out here.
+    const TSignalSatFlows *SignalSatFlows = nullptr;
 };
 
 // Fills profile.Capacity for its profile.Steps steps (at least the signal's

@@ -58,11 +58,13 @@ void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag
     }
     // Step numbers count from 1: the output starts at round(step + lag).
     int o = static_cast<int>(Index(RoundFlow(l + 1 + lag), n));
-    out[Previous(o, n)] = RoundFlow(f * departures[Previous(l, n)]);
+    // Each step reads the one just written: kept at hand rather than read
+    // back from out.
+    std::int32_t previous = RoundFlow(f * departures[Previous(l, n)]);
+    out[Previous(o, n)] = previous;
     for (int repeat = 0; repeat <= n; ++repeat) {
-        const double previous = out[Previous(o, n)];
-        out[static_cast<std::size_t>(o)] =
-            RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
+        previous = RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
+        out[static_cast<std::size_t>(o)] = previous;
         l = l + 1 == n ? 0 : l + 1;
         o = o + 1 == n ? 0 : o + 1;
     }
@@ -84,29 +86,47 @@ void RepeatSteps(TFlowArray &values, int from, int to)
         values[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i % from)];
 }
 
+namespace {
+
+// One cycle of a queue from empty at index first; largest is the largest sum
+// of arrivals while a queue stood.
+std::int64_t QueuePass(const TCycleFlowProfile &p, std::size_t first, std::int64_t &largest)
+{
+    std::int64_t total = 0;
+    std::int64_t running = 0;
+    std::int64_t most = 0;
+    for (const auto &[from, to] : CycleRuns(first, p.Steps))
+        for (std::size_t j = from; j < to; ++j) {
+            const std::int64_t arrivals = p.Arrivals[j];
+            total += arrivals - p.Capacity[j];
+            // Where the discharge has caught up, both sums start again (most
+            // is never negative, so taking it over a 0 changes nothing).
+            const bool standing = total > 0;
+            running = standing ? running + arrivals : 0;
+            total = standing ? total : 0;
+            most = std::max(most, running);
+        }
+    largest = most;
+    return total;
+}
+
+} // namespace
+
 TQueueStart FindQueueStart(const TCycleFlowProfile &p)
 {
     const int n = p.Steps;
     TQueueStart best;
     bool found = false;
     std::int64_t bestTotal = 0;
+    std::int32_t previous = n > 0 ? p.Capacity[static_cast<std::size_t>(n - 1)] : 0;
     for (int i = 0; i < n; ++i) {
-        if (p.Capacity[static_cast<std::size_t>(i)] != 0 || p.Capacity[Previous(i, n)] <= 0)
+        const std::int32_t capacity = p.Capacity[static_cast<std::size_t>(i)];
+        const bool redStarts = capacity == 0 && previous > 0;
+        previous = capacity;
+        if (!redStarts)
             continue;
-        std::int64_t total = 0;
-        std::int64_t running = 0;
         std::int64_t largest = 0;
-        for (int k = 0, j = i; k < n; ++k, j = j + 1 == n ? 0 : j + 1) {
-            total += static_cast<std::int64_t>(p.Arrivals[static_cast<std::size_t>(j)])
-                - p.Capacity[static_cast<std::size_t>(j)];
-            if (total > 0) {
-                running += p.Arrivals[static_cast<std::size_t>(j)];
-                largest = std::max(largest, running);
-            } else {
-                total = 0;
-                running = 0;
-            }
-        }
+        const std::int64_t total = QueuePass(p, static_cast<std::size_t>(i), largest);
         if (!found || total < bestTotal) {
             found = true;
             bestTotal = total;
@@ -127,20 +147,20 @@ int ComputeDepartures(TCycleFlowProfile &p, const TQueueStart &start)
 {
     const int n = p.Steps;
     std::int64_t queue = start.Residual;
-    std::size_t j = Index(start.Step, n);
-    for (int k = 0; k < n; ++k, j = j + 1 == static_cast<std::size_t>(n) ? 0 : j + 1) {
-        const std::int64_t arrivals = p.Arrivals[j];
-        const std::int64_t capacity = p.Capacity[j];
-        std::int64_t departures = capacity;
-        if (capacity < arrivals) {
-            queue += arrivals - capacity;
-        } else {
-            const std::int64_t discharge = std::min(capacity - arrivals, queue);
-            queue -= discharge;
-            departures = arrivals + discharge;
+    for (const auto &[from, to] : CycleRuns(Index(start.Step, n), n))
+        for (std::size_t j = from; j < to; ++j) {
+            const std::int64_t arrivals = p.Arrivals[j];
+            const std::int64_t capacity = p.Capacity[j];
+            std::int64_t departures = capacity;
+            if (capacity < arrivals) {
+                queue += arrivals - capacity;
+            } else {
+                const std::int64_t discharge = std::min(capacity - arrivals, queue);
+                queue -= discharge;
+                departures = arrivals + discharge;
+            }
+            p.Departures[j] = Saturated(departures);
         }
-        p.Departures[j] = Saturated(departures);
-    }
     return start.Step;
 }
 

@@ -6,6 +6,7 @@
 // departures, and the dispersion of a platoon along a link.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -29,11 +30,15 @@ struct TCycleFlowProfile
 // as from a damaged file). Adding
 // and taking away 1.5 x 2^52 rounds so in the default rounding mode, without
 // a library call (the model rounds a few hundred thousand times a paint).
+// Ordinary flows pass a single test of their magnitude; the rest (and NaN,
+// which fails it) take the full range checks.
 inline std::int32_t RoundFlow(double value)
 {
     constexpr double shifter = 6755399441055744.0;
     constexpr double low = std::numeric_limits<std::int32_t>::min();
     constexpr double high = std::numeric_limits<std::int32_t>::max();
+    if (std::fabs(value) < high)
+        return static_cast<std::int32_t>((value + shifter) - shifter);
     if (value > low && value < high)
         return static_cast<std::int32_t>((value + shifter) - shifter);
     if (value >= high)
@@ -43,6 +48,14 @@ inline std::int32_t RoundFlow(double value)
 
 // A step number (any integer) brought into 1..n.
 int WrapStep(int step, int n);
+
+// One cycle of n steps from index first, as two straight runs of indices
+// [from, to): first .. n - 1, then 0 .. first - 1 (loops over them need no
+// wrap test per step).
+inline std::array<std::array<std::size_t, 2>, 2> CycleRuns(std::size_t first, int n)
+{
+    return {{{first, static_cast<std::size_t>(n)}, {0, first}}};
+}
 
 // Fills steps from + 1 .. to by repeating the first from entries.
 void RepeatSteps(TFlowArray &values, int from, int to);

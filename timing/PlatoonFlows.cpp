@@ -6,6 +6,7 @@
 #include "timing/Phasing.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace korva {
@@ -18,10 +19,13 @@ std::int32_t UniformFlow(const IntersectionRecord &x, int approach, int group)
                                         .LaneGroups[static_cast<std::size_t>(group)]));
 }
 
-// Flows of a damaged file may be near the limits of int32.
+// Flows of a damaged file may be near the limits of int32: the sum is held
+// in its range.
 std::int32_t AddFlows(std::int32_t a, std::int32_t b)
 {
-    return RoundFlow(static_cast<double>(a) + b);
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t {a} + b, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t Sum(const TFlowArray &values, int n)
@@ -52,18 +56,39 @@ public:
             return;
         double back = g.Start.Residual;
         double front = 0;
-        auto j = static_cast<std::size_t>(WrapStep(g.Start.Step, n) - 1);
-        for (int k = 0; k < n; ++k, j = j + 1 == static_cast<std::size_t>(n) ? 0 : j + 1) {
-            back += counted(g.Profile.Arrivals[j]);
-            front += counted(g.Profile.Capacity[j]);
-            if (front >= back)
-                back = front = 0;
-            g.Back[j] = back * m_feetPerCount;
-            g.Front[j] = front * m_feetPerCount;
-        }
+        // Capacity takes a few values and arrivals repeat often: each is
+        // converted again only when it changes.
+        TLastCounted arrivals;
+        TLastCounted capacity;
+        // From the queue start to the cycle's end, then on from its beginning.
+        const auto first = static_cast<std::size_t>(WrapStep(g.Start.Step, n) - 1);
+        for (const auto &[from, to] : CycleRuns(first, n))
+            for (std::size_t j = from; j < to; ++j) {
+                back += counted(g.Profile.Arrivals[j], arrivals);
+                front += counted(g.Profile.Capacity[j], capacity);
+                if (front >= back)
+                    back = front = 0;
+                g.Back[j] = back * m_feetPerCount;
+                g.Front[j] = front * m_feetPerCount;
+            }
     }
 
 private:
+    struct TLastCounted
+    {
+        std::int64_t Flow = std::numeric_limits<std::int64_t>::min(); // none yet
+        double Count = 0;
+    };
+
+    double counted(std::int32_t flow, TLastCounted &last) const
+    {
+        if (last.Flow != flow) {
+            last.Flow = flow;
+            last.Count = counted(flow);
+        }
+        return last.Count;
+    }
+
     // A flow converted for the queue's back moving upstream; where the
     // queue would outrun any speed, it fills the link.
     double counted(std::int32_t flow) const
@@ -124,8 +149,9 @@ private:
         }
         stop.N = m_n;
         stop.Window = FlowWindow(show, m_d, m_n);
-        const TLaneGroupCounts s = AdjustedSaturationFlows(m_network, x, m_d, SimulationSatFlows);
         m_starts.emplace(x, EffectiveCycle(m_network, x));
+        m_satFlows.emplace(m_network, x);
+        const TLaneGroupCounts s = m_satFlows->of(m_d);
 
         TCycleFlowProfile &through = stop.Through;
         through.Steps = m_n;
@@ -134,7 +160,7 @@ private:
             through.Arrivals.fill(UniformFlow(x, m_d, LgThrough));
         } else {
             through.Arrivals = m_incoming;
-            stop.Queue = queueAt(x, through, s);
+            queueAt(x, through, s, stop.Queue.emplace());
         }
         stop.ThroughStart = FindQueueStart(through);
         if (!hasNext)
@@ -170,6 +196,7 @@ private:
         TCapacityInputs inputs;
         inputs.TurnOnRedConflicts = conflicts;
         inputs.Starts = &*m_starts;
+        inputs.SignalSatFlows = &*m_satFlows;
         ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
         turn.Start = FindQueueStart(p);
         ComputeDepartures(p, turn.Start);
@@ -204,10 +231,9 @@ private:
 
     // The arrivals at x, scaled to the volume of its through lane group and
     // shared among its lane groups; the queue of the lane group shown.
-    TFlowQueue queueAt(const IntersectionLink &x, TCycleFlowProfile &through,
-                       const TLaneGroupCounts &s)
+    void queueAt(const IntersectionLink &x, TCycleFlowProfile &through, const TLaneGroupCounts &s,
+                 TFlowQueue &queue)
     {
-        TFlowQueue queue;
         const std::int64_t total = Sum(through.Arrivals, m_n);
         if (total > 0) {
             const double average = static_cast<double>(total) / m_n;
@@ -235,6 +261,7 @@ private:
                 TCapacityInputs inputs;
                 inputs.SatFlows = s;
                 inputs.Starts = &*m_starts;
+                inputs.SignalSatFlows = &*m_satFlows;
                 ComputeCapacityProfile(m_network, x, m_d, g, p, inputs);
             }
             group.Start = FindQueueStart(p);
@@ -246,7 +273,6 @@ private:
         if (total > 0)
             queue.LaneGroup =
                 ShownLaneGroup(x.Approaches[static_cast<std::size_t>(m_d)].ShowQueue, queue);
-        return queue;
     }
 
     // The lane group the approach shows; for "Maximum" the one with lanes
@@ -280,6 +306,7 @@ private:
     double m_linkFeet = 0; // of the link arrived by
     double m_linkSpeed = 0;
     std::optional<TMovementStarts> m_starts; // of the signal visited
+    std::optional<TSignalSatFlows> m_satFlows; // of the signal visited
 };
 
 } // namespace

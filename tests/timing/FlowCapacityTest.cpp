@@ -6,6 +6,7 @@
 #include "TimingFixture.h"
 #include "timing/MovementStarts.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -179,6 +180,45 @@ TEST(FlowCapacityTest, AHalfCycleSignalRepeatsItsThirtySteps)
     x.AdjustedCycle = AcHalf;
     EXPECT_EQ(SignalSteps(x), 30);
     EXPECT_EQ(Capacity(x, 0, FlowThrough), Expected({{10, 21, 1800}, {40, 51, 1800}}));
+}
+
+// Saturation flows kept for a signal give the profiles worked out without
+// them (the permitted left turn's opposing flow included); kept flows of
+// another signal are not used.
+TEST(FlowCapacityTest, KeptSaturationFlowsServeOnlyTheirOwnSignal)
+{
+    TNetwork network;
+    network.Parameters.CycleLength = 100.0f;
+    IntersectionRecord x = Signal();
+    x.Approaches[0].PermittedLeft = true;
+    for (int g = 0; g < LaneGroupCount; ++g)
+        Lg(x, 0, g).NumOfLanes = 1;
+    Lg(x, 1, LgThrough).NumOfLanes = 2;
+    Lg(x, 1, LgThrough).Volume = 600;
+    IntersectionRecord other = x;
+    for (int a = 0; a < 2; ++a)
+        for (int g = 0; g < LaneGroupCount; ++g)
+            Lg(other, a, g).IdealSatFlow = 900;
+    const TSignalSatFlows kept(network, x);
+    const TSignalSatFlows elsewhere(network, other);
+    for (int a = 0; a < ApproachCount; ++a)
+        EXPECT_EQ(kept.of(a), AdjustedSaturationFlows(network, x, a, SimulationSatFlows));
+    const auto capacity = [&](const IntersectionRecord &signal, int kind,
+                              const TSignalSatFlows *satFlows) {
+        TCycleFlowProfile p;
+        TCapacityInputs inputs;
+        inputs.SignalSatFlows = satFlows;
+        ComputeCapacityProfile(network, signal, 0, kind, p, inputs);
+        return p.Capacity;
+    };
+    for (int kind : {FlowThrough, FlowLeftTurn, FlowRightTurn}) {
+        SCOPED_TRACE(kind);
+        const TFlowArray alone = capacity(x, kind, nullptr);
+        EXPECT_GT(*std::max_element(alone.begin(), alone.end()), 0);
+        EXPECT_NE(capacity(other, kind, nullptr), alone);
+        EXPECT_EQ(capacity(x, kind, &kept), alone);
+        EXPECT_EQ(capacity(x, kind, &elsewhere), alone);
+    }
 }
 
 TEST(FlowCapacityTest, MovementsStartWhereTheTimingBarsPlaceThem)
