@@ -88,26 +88,58 @@ void RepeatSteps(TFlowArray &values, int from, int to)
 
 namespace {
 
-// One cycle of a queue from empty at index first; largest is the largest sum
-// of arrivals while a queue stood.
-std::int64_t QueuePass(const TCycleFlowProfile &p, std::size_t first, std::int64_t &largest)
+// One run of steps [from, to) of a queue: total is the queue, running the
+// arrivals while it has stood, most the largest running.
+struct TQueueRun
 {
     std::int64_t total = 0;
     std::int64_t running = 0;
     std::int64_t most = 0;
-    for (const auto &[from, to] : CycleRuns(first, p.Steps))
-        for (std::size_t j = from; j < to; ++j) {
-            const std::int64_t arrivals = p.Arrivals[j];
-            total += arrivals - p.Capacity[j];
-            // Where the discharge has caught up, both sums start again (most
-            // is never negative, so taking it over a 0 changes nothing).
-            const bool standing = total > 0;
-            running = standing ? running + arrivals : 0;
-            total = standing ? total : 0;
-            most = std::max(most, running);
-        }
-    largest = most;
-    return total;
+};
+
+void RunQueue(const std::int32_t *arrivals, const std::int32_t *capacity, std::size_t from,
+              std::size_t to, TQueueRun &run)
+{
+    std::int64_t total = run.total;
+    std::int64_t running = run.running;
+    std::int64_t most = run.most;
+    for (std::size_t j = from; j < to; ++j) {
+        const std::int64_t a = arrivals[j];
+        const std::int64_t next = total + a - capacity[j];
+        // Where the discharge has caught up, both sums start again (most
+        // is never negative, so taking it over a 0 changes nothing).
+        const bool standing = next > 0;
+        running = standing ? running + a : 0;
+        total = standing ? next : 0;
+        most = most < running ? running : most;
+    }
+    run = {total, running, most};
+}
+
+// One cycle of a queue from empty at index first; largest is the largest sum
+// of arrivals while a queue stood.
+std::int64_t QueuePass(const TCycleFlowProfile &p, std::size_t first, std::int64_t &largest)
+{
+    TQueueRun run;
+    RunQueue(p.Arrivals.data(), p.Capacity.data(), first, static_cast<std::size_t>(p.Steps), run);
+    RunQueue(p.Arrivals.data(), p.Capacity.data(), 0, first, run);
+    largest = run.most;
+    return run.total;
+}
+
+// The first index from i on where red starts (no capacity after some), or n.
+int NextRedStart(const TFlowArray &capacity, int i, int n)
+{
+    if (i >= n)
+        return n;
+    std::int32_t previous = capacity[Previous(i, n)];
+    for (; i < n; ++i) {
+        const std::int32_t current = capacity[static_cast<std::size_t>(i)];
+        if ((current == 0) & (previous > 0))
+            return i;
+        previous = current;
+    }
+    return n;
 }
 
 } // namespace
@@ -118,13 +150,7 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &p)
     TQueueStart best;
     bool found = false;
     std::int64_t bestTotal = 0;
-    std::int32_t previous = n > 0 ? p.Capacity[static_cast<std::size_t>(n - 1)] : 0;
-    for (int i = 0; i < n; ++i) {
-        const std::int32_t capacity = p.Capacity[static_cast<std::size_t>(i)];
-        const bool redStarts = capacity == 0 && previous > 0;
-        previous = capacity;
-        if (!redStarts)
-            continue;
+    for (int i = NextRedStart(p.Capacity, 0, n); i < n; i = NextRedStart(p.Capacity, i + 1, n)) {
         std::int64_t largest = 0;
         const std::int64_t total = QueuePass(p, static_cast<std::size_t>(i), largest);
         if (!found || total < bestTotal) {

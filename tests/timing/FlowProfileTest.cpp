@@ -5,9 +5,12 @@
 
 #include "model/Enums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace korva::test {
@@ -56,6 +59,66 @@ TEST(FlowProfileTest, QueueStartIsTheStartOfRedThatLeavesTheLeastQueue)
         EXPECT_EQ(start.Step, c.step);
         EXPECT_EQ(start.Residual, c.residual);
         EXPECT_EQ(start.LargestQueue, c.largest);
+    }
+}
+
+// The queue start step by step: a queue from empty at every start of red,
+// the least final queue winning, the earliest start on a tie.
+TQueueStart ReferenceQueueStart(const TCycleFlowProfile &p)
+{
+    const int n = p.Steps;
+    const auto at = [](const TFlowArray &values, int i) { return values[static_cast<std::size_t>(i)]; };
+    const auto clamp32 = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    TQueueStart best;
+    std::int64_t bestQueue = -1;
+    for (int i = 0; i < n; ++i) {
+        if (at(p.Capacity, i) != 0 || at(p.Capacity, (i + n - 1) % n) <= 0)
+            continue;
+        std::int64_t queue = 0, running = 0, most = 0;
+        for (int k = 0; k < n; ++k) {
+            const int j = (i + k) % n;
+            queue = std::max<std::int64_t>(0, queue + at(p.Arrivals, j) - at(p.Capacity, j));
+            running = queue > 0 ? running + at(p.Arrivals, j) : 0;
+            most = std::max(most, running);
+        }
+        if (bestQueue < 0 || queue < bestQueue) {
+            bestQueue = queue;
+            best = {i + 1, clamp32(queue), clamp32(most)};
+        }
+    }
+    return best;
+}
+
+TEST(FlowProfileTest, QueueStartMatchesTheStepByStepSearchOnRandomProfiles)
+{
+    std::mt19937 random(20261213);
+    const int lengths[] = {1, 2, 3, 5, 8, 60, 120};
+    const std::int32_t huge = std::numeric_limits<std::int32_t>::max();
+    for (int trial = 0; trial < 3000; ++trial) {
+        TCycleFlowProfile p;
+        p.Steps = lengths[trial % 7];
+        // Few distinct values make ties and long reds; some profiles are
+        // oversaturated, a few carry extreme or negative flows.
+        const int spread = 1 + trial % 5;
+        for (int j = 0; j < p.Steps; ++j) {
+            const auto i = static_cast<std::size_t>(j);
+            p.Arrivals[i] = static_cast<std::int32_t>(random() % 4) * spread;
+            const unsigned kind = random() % 16;
+            p.Capacity[i] = kind < 7 ? 0 : static_cast<std::int32_t>(random() % 6) * spread;
+            if (trial % 10 == 9 && kind == 15) {
+                p.Arrivals[i] = random() % 2 ? huge : -huge;
+                p.Capacity[i] = random() % 2 ? -1 : huge;
+            }
+        }
+        SCOPED_TRACE(trial);
+        const TQueueStart expected = ReferenceQueueStart(p);
+        const TQueueStart start = FindQueueStart(p);
+        ASSERT_EQ(start.Step, expected.Step);
+        ASSERT_EQ(start.Residual, expected.Residual);
+        ASSERT_EQ(start.LargestQueue, expected.LargestQueue);
     }
 }
 
