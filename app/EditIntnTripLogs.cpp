@@ -40,16 +40,22 @@ TCollectedRuns TEditIntnTripLogs::runsAt(int step) const
                             m_store.read(settings::TravelTimeAndDelayOptions));
 }
 
+// The intersection before this one in direction 0 is the previous one, in
+// direction 1 the next one.
+TCollectedRuns TEditIntnTripLogs::runsBefore(int d) const
+{
+    return runsAt(d == 0 ? -1 : 1);
+}
+
 void TEditIntnTripLogs::collect()
 {
     const void *at = &m_fields.copy().stored();
     if (m_collectedAt == at)
         return;
     m_collectedAt = at;
-    const TCollectedRuns before = runsAt(-1), here = runsAt(0), after = runsAt(1);
+    const TCollectedRuns here = runsAt(0);
     m_distance = here.AnyDistance;
-    // The intersection before this one in direction 0 is the previous one.
-    m_offset = {before.AnyLinkDistance[0], after.AnyLinkDistance[1]};
+    m_offset = {runsBefore(0).AnyLinkDistance[0], runsBefore(1).AnyLinkDistance[1]};
     m_speed = here.AnyLinkDistance;
     m_lostTime = here.AnyStartUpLostTime;
 }
@@ -95,7 +101,7 @@ void TEditIntnTripLogs::SetOffsetExecute(int d)
         return;
     TIntersectionWorkingCopy &copy = m_fields.copy();
     const auto seconds = ChooseTripValue(MakeTripOffsetForm(
-        m_store, copy.prefs(), runsAt(d == 0 ? -1 : 1), artery(), node(), d, m_dialog));
+        m_store, copy.prefs(), runsBefore(d), artery(), node(), d, m_dialog));
     if (!seconds)
         return;
     SetOffsetFromTravelTime(copy.network(), *before, copy.record(), d, *seconds);

@@ -50,6 +50,8 @@ private:
     // The runs at the intersection `step` places from the edited one along
     // the list; empty past the ends.
     TCollectedRuns runsAt(int step) const;
+    // The runs at the intersection before this one in direction d.
+    TCollectedRuns runsBefore(int d) const;
     int node() const;
     TDiagramArterial &artery() const;
 
