@@ -1,10 +1,11 @@
 // The flow layer of a platoon-progression diagram. Each link is cut into
 // slices about half a step of travel wide; at the middle of each slice the
 // link's departures are dispersed to that point, and each run of one flow
-// class becomes a parallelogram slanted at the link speed, joined with the
-// same class's run in the next slice into one strip. A link's strips are
-// gathered into one path per class and copy of the display window up the
-// plot, and filled once per class and copy.
+// class becomes a parallelogram slanted at the link speed. On an image the
+// parallelograms are written straight into its pixels; elsewhere each is
+// joined with the same class's run in the next slice into one strip, and a
+// link's strips are gathered into one path per class and copy of the
+// display window up the plot, and filled once per class and copy.
 
 #include "views/PlatoonFlows.h"
 
@@ -13,6 +14,7 @@
 #include "views/FlowBrushes.h"
 #include "views/FlowColumn.h"
 #include "views/FlowLayerKept.h"
+#include "views/FlowRaster.h"
 #include "views/FlowStrips.h"
 
 #include <QPaintEngine>
@@ -141,6 +143,7 @@ public:
         , m_g(paint.Geometry)
         , m_options(options)
         , m_brushes(FlowClassBrushes(paint))
+        , m_raster(TFlowRaster::Of(painter, m_brushes))
         , m_top(m_g.Plot.top())
         , m_bottom(paint.plotBottom())
     {
@@ -178,26 +181,39 @@ public:
 private:
     int rowY(double steps) const { return m_bottom - RoundToInt(steps * m_g.PixelsPerStep); }
 
+    // The copies up the plot of a shape of the window's first copy that
+    // spans the rows high..low: take(copy, rows moved down, whether the copy
+    // lies wholly within the plot rows) for each copy that reaches them.
+    template<class Take>
+    void forEachCopy(double high, double low, const TFlowWindow &w, Take take) const
+    {
+        const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
+        for (int i = 0; i < MaxRepeats; ++i) {
+            const double offset = -rise * i;
+            if (low + offset < m_top)
+                break;
+            if (high + offset <= m_bottom)
+                take(i, offset, high + offset >= m_top && low + offset <= m_bottom);
+            if (!(rise > 0))
+                break;
+        }
+    }
+
     // A polygon of the first window, and its copies up the plot, cut to the
     // plot rows.
     void addRepeated(TFillPaths &paths, const QPolygonF &polygon, const TFlowWindow &w) const
     {
-        const double rise = std::round(w.Repeat * m_g.PixelsPerStep);
-        QRectF bounds = polygon.boundingRect();
-        QPolygonF copy = polygon;
-        for (int i = 0; i < MaxRepeats && bounds.bottom() >= m_top; ++i) {
-            if (bounds.top() >= m_top && bounds.bottom() <= m_bottom) {
-                paths.add(i, copy, bounds);
-            } else if (bounds.top() <= m_bottom) {
+        const QRectF bounds = polygon.boundingRect();
+        forEachCopy(bounds.top(), bounds.bottom(), w, [&](int i, double offset, bool whole) {
+            const QPolygonF copy = polygon.translated(0, offset);
+            if (whole) {
+                paths.add(i, copy, bounds.translated(0, offset));
+            } else {
                 const QPolygonF cut = ClipToRows(copy, m_top, m_bottom);
                 if (cut.size() >= 3)
                     paths.add(i, cut, cut.boundingRect());
             }
-            if (!(rise > 0))
-                break;
-            copy.translate(0, -rise);
-            bounds.translate(0, -rise);
-        }
+        });
     }
 
     void drawLink(const TFlowStop &stop, const TFlowLink &link)
@@ -221,10 +237,15 @@ private:
             for (const TSlice &slice : slices(upstream, length, width)) {
                 Disperse(link.Flow.Departures, link.Flow.Steps, flows, slice.Feet, link.Dispersion);
                 runs(flows, link, stop.Window);
+                if (m_runs.empty())
+                    continue;
                 // The upstream side of each run lies lower by half the rise
                 // over the slice.
                 const double halfRise = RoundToInt((slice.X1 - slice.X0) * risePerPixel) / 2.0;
-                strips.addSlice(slice.X0, slice.X1, m_sign * halfRise, m_runs);
+                if (m_raster)
+                    fillSlice(slice, m_sign * halfRise, stop.Window);
+                else
+                    strips.addSlice(slice.X0, slice.X1, m_sign * halfRise, m_runs);
             }
         }
         for (std::size_t k = 0; k < FlowClassCount; ++k)
@@ -266,6 +287,26 @@ private:
         if (m_sign < 0)
             std::reverse(out.begin(), out.end());
         return out;
+    }
+
+    // The runs of a slice and their copies, straight into the image.
+    void fillSlice(const TSlice &slice, double leftDrop, const TFlowWindow &w)
+    {
+        double high = m_runs.front().High;
+        double low = m_runs.front().Low;
+        for (const TRowRun &run : m_runs) {
+            high = std::min(high, run.High);
+            low = std::max(low, run.Low);
+        }
+        const double drop = std::abs(leftDrop);
+        high -= drop;
+        low += drop;
+        const int x0 = static_cast<int>(slice.X0);
+        const int x1 = static_cast<int>(slice.X1);
+        forEachCopy(high, low, w, [&](int, double offset, bool) {
+            m_raster->fillSlice(x0, x1, leftDrop, m_runs, static_cast<int>(offset), m_top,
+                                m_bottom);
+        });
     }
 
     // The runs of one slice's flows in rows of the window's first copy.
@@ -352,6 +393,7 @@ private:
     const TDiagramGeometry &m_g;
     const TFlowLayerOptions &m_options;
     std::array<QBrush, FlowClassCount> m_brushes;
+    std::optional<TFlowRaster> m_raster; // the image's pixels, when they can be written
     int m_top;
     int m_bottom;
     int m_d = 0;
