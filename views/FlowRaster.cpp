@@ -9,6 +9,10 @@ namespace korva {
 
 namespace {
 
+// Tiles are a few pixels wide; a larger one is left to the painter rather
+// than laid out across the image row by row.
+constexpr int MaxTileSize = 64;
+
 bool Whole(double v)
 {
     return std::isfinite(v) && v == std::round(v) && std::abs(v) < 1e7;
@@ -72,17 +76,21 @@ bool TFlowRaster::setFill(std::size_t flowClass, const QBrush &brush)
     if (brush.style() != Qt::TexturePattern || !brush.transform().isIdentity())
         return false;
     const QImage tile = brush.textureImage();
-    if (tile.format() != QImage::Format_RGB32 || tile.width() != tile.height() || tile.width() < 1)
-        return false;
     const int size = tile.width();
-    const auto wrap = [size](int v) { return ((v % size) + size) % size; };
+    if (tile.format() != QImage::Format_RGB32 || tile.height() != size || size < 1
+        || size > MaxTileSize)
+        return false;
     fill.Size = size;
     fill.Rows.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(m_width));
+    // Column x of the image shows the tile's column (x - origin) mod size.
+    const int first = ((-m_tileOrigin.x()) % size + size) % size;
     for (int ty = 0; ty < size; ++ty) {
         const auto *from = reinterpret_cast<const QRgb *>(tile.constScanLine(ty));
         QRgb *row = fill.Rows.data() + static_cast<std::size_t>(ty) * m_width;
-        for (int x = 0; x < m_width; ++x)
-            row[x] = from[wrap(x - m_tileOrigin.x())];
+        for (int x = 0; x < std::min(size, m_width); ++x)
+            row[x] = from[(first + x) % size];
+        for (int x = size; x < m_width; ++x)
+            row[x] = row[x - size];
     }
     return true;
 }
@@ -102,24 +110,51 @@ void TFlowRaster::fillSlice(int x0, int x1, double leftDrop, const std::vector<T
     const auto firstRow = [tiesUp](double y) {
         return Row(tiesUp ? std::floor(y - 0.5) + 1 : std::ceil(y - 0.5));
     };
-    const int rowTop = top + m_shift.y();
-    const int rowBottom = bottom + m_shift.y();
+    // The edges at a column's centre lie that many rows below the slice's
+    // middle: whole rows of runs (as they are) all move alike.
+    const auto shiftAt = [&](int column) {
+        return firstRow(leftDrop * (x0 + x1 - 2 * column - 1) / width);
+    };
+    // Stretches of columns of one shift, and the least and greatest shift.
+    m_stretches.clear();
     for (int c = x0; c < x1;) {
-        // The edges at a column's centre lie that many rows below the
-        // slice's middle: whole rows of runs (as they are) all move alike.
-        const auto shiftAt = [&](int column) {
-            return firstRow(leftDrop * (x0 + x1 - 2 * column - 1) / width);
-        };
         const int shift = shiftAt(c);
         int end = c + 1;
         while (end < x1 && shiftAt(end) == shift)
             ++end;
-        const int move = shift + offset + m_shift.y();
-        for (const TRowRun &run : runs)
-            fillRect(m_fills[static_cast<std::size_t>(run.Class)], c + m_shift.x(),
-                     end + m_shift.x(), std::max(Row(run.High) + move, rowTop),
-                     std::min(Row(run.Low) + move, rowBottom));
+        m_stretches.push_back({c, end, shift});
         c = end;
+    }
+    const auto [least, greatest] = std::minmax_element(
+        m_stretches.begin(), m_stretches.end(),
+        [](const TStretch &a, const TStretch &b) { return a.Shift < b.Shift; });
+    const int lowShift = least->Shift;
+    const int highShift = greatest->Shift;
+    const int rowTop = top + m_shift.y();
+    const int rowBottom = bottom + m_shift.y();
+    const auto fill = [&](const TFill &f, int c0, int c1, int y0, int y1) {
+        fillRect(f, c0 + m_shift.x(), c1 + m_shift.x(), std::max(y0, rowTop),
+                 std::min(y1, rowBottom));
+    };
+    const int move = offset + m_shift.y();
+    for (const TRowRun &run : runs) {
+        const TFill &f = m_fills[static_cast<std::size_t>(run.Class)];
+        const int high = Row(run.High) + move;
+        const int low = Row(run.Low) + move;
+        // The rows every column holds go across the slice at once; above
+        // and below them each stretch has its own.
+        const int across0 = high + highShift;
+        const int across1 = low + lowShift;
+        if (across0 >= across1) {
+            for (const TStretch &s : m_stretches)
+                fill(f, s.X0, s.X1, high + s.Shift, low + s.Shift);
+            continue;
+        }
+        fill(f, x0, x1, across0, across1);
+        for (const TStretch &s : m_stretches) {
+            fill(f, s.X0, s.X1, high + s.Shift, across0);
+            fill(f, s.X0, s.X1, across1, low + s.Shift);
+        }
     }
 }
 
@@ -131,15 +166,27 @@ void TFlowRaster::fillRect(const TFill &fill, int x0, int x1, int y0, int y1)
     y1 = std::min(y1, m_height);
     if (x0 >= x1 || y0 >= y1)
         return;
-    const auto count = static_cast<std::size_t>(x1 - x0);
-    for (int y = y0; y < y1; ++y) {
-        QRgb *to = reinterpret_cast<QRgb *>(m_bits + y * m_stride) + x0;
-        if (fill.Size == 0) {
-            std::fill_n(to, count, fill.Color);
-        } else {
-            const int ty = ((y - m_tileOrigin.y()) % fill.Size + fill.Size) % fill.Size;
-            std::copy_n(fill.Rows.data() + static_cast<std::size_t>(ty) * m_width + x0, count, to);
+    const int count = x1 - x0;
+    uchar *line = m_bits + y0 * m_stride;
+    if (fill.Size == 0) {
+        for (int y = y0; y < y1; ++y, line += m_stride) {
+            QRgb *to = reinterpret_cast<QRgb *>(line) + x0;
+            for (int i = 0; i < count; ++i)
+                to[i] = fill.Color;
         }
+        return;
+    }
+    // The tile's row of the first row, then on row by row.
+    int ty = (y0 - m_tileOrigin.y()) % fill.Size;
+    if (ty < 0)
+        ty += fill.Size;
+    for (int y = y0; y < y1; ++y, line += m_stride) {
+        QRgb *to = reinterpret_cast<QRgb *>(line) + x0;
+        const QRgb *from = fill.Rows.data() + static_cast<std::size_t>(ty) * m_width + x0;
+        for (int i = 0; i < count; ++i)
+            to[i] = from[i];
+        if (++ty == fill.Size)
+            ty = 0;
     }
 }
 

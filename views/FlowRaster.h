@@ -53,6 +53,15 @@ private:
     // Rows y0..y1 and columns x0..x1 (the image's, end excluded), cut to it.
     void fillRect(const TFill &fill, int x0, int x1, int y0, int y1);
 
+    // Columns X0..X1 (end excluded) whose edges lie Shift rows below the
+    // slice's middle.
+    struct TStretch
+    {
+        int X0 = 0;
+        int X1 = 0;
+        int Shift = 0;
+    };
+
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     int m_width = 0;
@@ -60,6 +69,7 @@ private:
     QPoint m_shift; // from the painter's coordinates to the image's
     QPoint m_tileOrigin; // in the image
     std::array<TFill, FlowClassCount> m_fills;
+    std::vector<TStretch> m_stretches; // of the slice being filled
 };
 
 } // namespace korva
