@@ -27,7 +27,8 @@ int Row(double y)
 } // namespace
 
 std::optional<TFlowRaster> TFlowRaster::Of(QPainter &painter,
-                                           const std::array<QBrush, FlowClassCount> &brushes)
+                                           const std::array<QBrush, FlowClassCount> &brushes,
+                                           const std::array<QColor, 3> &queueColors)
 {
     const QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = painter.device();
@@ -52,6 +53,9 @@ std::optional<TFlowRaster> TFlowRaster::Of(QPainter &painter,
     for (std::size_t k = 0; k < FlowClassCount; ++k)
         if (!raster.setFill(k, brushes[k]))
             return std::nullopt;
+    for (std::size_t g = 0; g < queueColors.size(); ++g)
+        if (!raster.setFill(QueueFill(static_cast<int>(g)), QBrush(queueColors[g])))
+            return std::nullopt;
     return raster;
 }
 
@@ -64,9 +68,9 @@ TFlowRaster::TFlowRaster(QImage &image, QPoint shift, QPoint tileOrigin)
     , m_tileOrigin(tileOrigin)
 { }
 
-bool TFlowRaster::setFill(std::size_t flowClass, const QBrush &brush)
+bool TFlowRaster::setFill(std::size_t index, const QBrush &brush)
 {
-    TFill &fill = m_fills[flowClass];
+    TFill &fill = m_fills[index];
     if (brush.style() == Qt::SolidPattern) {
         if (brush.color().alpha() != 255)
             return false;
@@ -155,6 +159,36 @@ void TFlowRaster::fillSlice(int x0, int x1, double leftDrop, const std::vector<T
             fill(f, s.X0, s.X1, high + s.Shift, across0);
             fill(f, s.X0, s.X1, across1, low + s.Shift);
         }
+    }
+}
+
+void TFlowRaster::fillStep(int fill, int low, int high, double outer0, double outer1,
+                            double inner0, double inner1, int offset, int top, int bottom)
+{
+    if (fill < 0 || static_cast<std::size_t>(fill) >= m_fills.size() || low <= high)
+        return;
+    const TFill &f = m_fills[static_cast<std::size_t>(fill)];
+    // Only the rows of the plot and the image.
+    const int y0 = std::max({high, top - offset, -offset - m_shift.y()});
+    const int y1 = std::min({low, bottom - offset, m_height - offset - m_shift.y()});
+    // At row y's centre an edge from a (at the low row) to b lies at
+    // a + (b - a) (2 (low - y) - 1) / (2 (low - high)), worked out in one
+    // division so that a centre on it is found exactly.
+    const double twice = 2.0 * (low - high);
+    const auto at = [&](double a, double b, int y) {
+        return (a * twice + (b - a) * (2.0 * (low - y) - 1.0)) / twice;
+    };
+    // The columns whose centres lie right of the left edge and up to the
+    // right one.
+    const auto column = [](double x) {
+        return static_cast<int>(std::clamp(std::floor(x + 0.5), -1e8, 1e8));
+    };
+    for (int y = y0; y < y1; ++y) {
+        const double outer = at(outer0, outer1, y);
+        const double inner = at(inner0, inner1, y);
+        const int row = y + offset + m_shift.y();
+        fillRect(f, column(std::min(outer, inner)) + m_shift.x(),
+                 column(std::max(outer, inner)) + m_shift.x(), row, row + 1);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fills a link's flow slices straight into the pixels of the image a
-// painter paints on. A slice's runs are parallelograms with upright sides
+// Fills a link's flow slices and the queue steps behind its stop line
+// straight into the pixels of the image a painter paints on. A slice's runs are parallelograms with upright sides
 // whose slanted edges all rise alike, so in each pixel column every edge
 // lies the same whole number of rows away from the slice's middle: a slice
 // is a few stretches of columns, each a stack of rectangles. Pixels are the
@@ -29,7 +29,11 @@ public:
     // clipping or blending, and every brush opaque, solid or a tile of
     // 32-bit pixels. None leaves the fills to the painter.
     static std::optional<TFlowRaster> Of(QPainter &painter,
-                                         const std::array<QBrush, FlowClassCount> &brushes);
+                                         const std::array<QBrush, FlowClassCount> &brushes,
+                                         const std::array<QColor, 3> &queueColors);
+
+    // The fill of the queue of lane group g (after the flow classes').
+    static constexpr int QueueFill(int g) { return FlowClassCount + g; }
 
     // Fills the runs of the slice from column x0 to x1 (the painter's
     // coordinates), each slanted so that its left edge lies leftDrop rows
@@ -37,6 +41,14 @@ public:
     // top..bottom.
     void fillSlice(int x0, int x1, double leftDrop, const std::vector<TRowRun> &runs, int offset,
                    int top, int bottom);
+
+    // Fills one step of a queue with fill (a flow class or QueueFill): the
+    // rows from low up to high between two edges, each from its x at the
+    // low row (outer0, inner0) to its x at the high one; moved down by
+    // offset rows and cut to the rows top..bottom. A centre on an edge goes
+    // to the shape on the edge's left along the row.
+    void fillStep(int fill, int low, int high, double outer0, double outer1, double inner0,
+                  double inner1, int offset, int top, int bottom);
 
 private:
     // Pixels of one brush: a colour, or for a tile, one row of the image's
@@ -49,7 +61,7 @@ private:
     };
 
     TFlowRaster(QImage &image, QPoint shift, QPoint tileOrigin);
-    bool setFill(std::size_t flowClass, const QBrush &brush);
+    bool setFill(std::size_t fill, const QBrush &brush);
     // Rows y0..y1 and columns x0..x1 (the image's, end excluded), cut to it.
     void fillRect(const TFill &fill, int x0, int x1, int y0, int y1);
 
@@ -68,7 +80,7 @@ private:
     int m_height = 0;
     QPoint m_shift; // from the painter's coordinates to the image's
     QPoint m_tileOrigin; // in the image
-    std::array<TFill, FlowClassCount> m_fills;
+    std::array<TFill, FlowClassCount + 3> m_fills;
     std::vector<TStretch> m_stretches; // of the slice being filled
 };
 

@@ -143,7 +143,9 @@ public:
         , m_g(paint.Geometry)
         , m_options(options)
         , m_brushes(FlowClassBrushes(paint))
-        , m_raster(TFlowRaster::Of(painter, m_brushes))
+        , m_raster(TFlowRaster::Of(painter, m_brushes,
+                                   {paint.color(ColorThroughQueue), paint.color(ColorThroughQueue + 1),
+                                    paint.color(ColorThroughQueue + 2)}))
         , m_top(m_g.Plot.top())
         , m_bottom(paint.plotBottom())
     {
@@ -348,6 +350,11 @@ private:
         };
         const int n = group.Profile.Steps;
         const TFlowWindow &w = stop.Window;
+        const std::uint16_t saturation = m_paint.intersection(stop.Index)
+                                             .Approaches[static_cast<std::size_t>(m_d)]
+                                             .DownStreamCapacity;
+        const int dischargeClass = link.Classes.classOf(saturation);
+        const bool discharges = dischargeClass > 0 || m_options.PartialRedraw;
         TFillPaths &queued = m_queued;
         TFillPaths &discharging = m_discharging;
         const auto toQueued = [&](const QPolygonF &outline) {
@@ -355,6 +362,14 @@ private:
         };
         const auto toDischarging = [&](const QPolygonF &outline) {
             addRepeated(discharging, outline, w);
+        };
+        // A step's quad and its copies, straight into the image.
+        const auto fillStep = [&](int fill, int low, int high, double outer0, double outer1,
+                                  double inner0, double inner1) {
+            forEachCopy(high, low, w, [&](int, double offset, bool) {
+                m_raster->fillStep(fill, low, high, outer0, outer1, inner0, inner1,
+                                   static_cast<int>(offset), m_top, m_bottom);
+            });
         };
         for (int k = w.First; k <= w.Last; ++k) {
             const auto j = static_cast<std::size_t>(WrapStep(k, n) - 1);
@@ -367,22 +382,27 @@ private:
                 m_dischargeSteps.close(toDischarging);
             if (!standing)
                 continue;
-            const double low = rowY(w.Shift + k);
-            const double high = rowY(w.Shift + k + 1.0);
+            const int low = rowY(w.Shift + k);
+            const int high = rowY(w.Shift + k + 1.0);
             const double front0 = x(group.Front[before]);
             const double front1 = x(group.Front[j]);
-            m_queueSteps.add(low, high, x(group.Back[before]), x(group.Back[j]), front0, front1);
+            const double back0 = x(group.Back[before]);
+            const double back1 = x(group.Back[j]);
+            if (m_raster) {
+                fillStep(TFlowRaster::QueueFill(queue.LaneGroup), low, high, back0, back1, front0,
+                         front1);
+                if (leaving && discharges)
+                    fillStep(dischargeClass, low, high, x(0), x(0), front0, front1);
+                continue;
+            }
+            m_queueSteps.add(low, high, back0, back1, front0, front1);
             if (leaving)
                 m_dischargeSteps.add(low, high, x(0), x(0), front0, front1);
         }
         m_queueSteps.close(toQueued);
         m_dischargeSteps.close(toDischarging);
         queued.fill(m_p, m_paint.color(ColorThroughQueue + queue.LaneGroup));
-        const std::uint16_t saturation = m_paint.intersection(stop.Index)
-                                             .Approaches[static_cast<std::size_t>(m_d)]
-                                             .DownStreamCapacity;
-        const int dischargeClass = link.Classes.classOf(saturation);
-        if (dischargeClass > 0 || m_options.PartialRedraw)
+        if (discharges)
             discharging.fill(m_p, m_brushes[static_cast<std::size_t>(dischargeClass)]);
         else
             discharging.clear();

@@ -1,7 +1,7 @@
-// Writing flow slices straight into an image's pixels: the same pixels as
-// the painter's aliased fill of the slanted runs, with solid and dotted
-// fills, on a moved painter, cut to the plot rows; and the painters whose
-// fills must go through them.
+// Writing flow slices and queue steps straight into an image's pixels: the
+// same pixels as the painter's aliased fill of the same shapes, with solid
+// and dotted fills, on a moved painter, cut to the plot rows; and the
+// painters whose fills must go through them.
 
 #include "views/FlowRaster.h"
 
@@ -29,6 +29,11 @@ std::array<QBrush, FlowClassCount> Brushes(bool patterns)
                      : QBrush(color);
     }
     return brushes;
+}
+
+std::array<QColor, 3> Queues()
+{
+    return {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 220)};
 }
 
 struct TSliceCase
@@ -124,7 +129,7 @@ TDifference Compare(const TSliceCase &c, bool patterns)
     };
     draw(painted, [&](QPainter &p) { PaintSlice(p, brushes, c); });
     draw(written, [&](QPainter &p) {
-        if (auto raster = TFlowRaster::Of(p, brushes))
+        if (auto raster = TFlowRaster::Of(p, brushes, Queues()))
             raster->fillSlice(c.X0, c.X1, c.LeftDrop, c.Runs, c.Offset, c.Top, c.Bottom);
     });
     TDifference difference;
@@ -169,6 +174,91 @@ TEST(FlowRaster, ACentreOnAnEdgeGoesToTheRunOnItsLeft)
     }
 }
 
+struct TStepCase
+{
+    int Fill;
+    int Low, High;
+    double Outer0, Outer1, Inner0, Inner1;
+    int Offset, Top, Bottom;
+};
+
+// Whether the centre of pixel (x, y) lies on one of the step's slanted
+// edges (in whole numbers: 2 (low - high) x = ...).
+bool OnStepEdge(const TStepCase &c, int x, int y)
+{
+    const long twice = 2L * (c.Low - c.High);
+    const long row = y - c.Offset;
+    for (const auto &[a, b] : {std::pair(c.Outer0, c.Outer1), std::pair(c.Inner0, c.Inner1)}) {
+        const long la = static_cast<long>(a);
+        const long lb = static_cast<long>(b);
+        if ((2L * x + 1) * twice == 2 * (la * twice + (lb - la) * (2 * (c.Low - row) - 1)))
+            return true;
+    }
+    return false;
+}
+
+TEST(FlowRaster, WritesTheQueueStepsThePainterFills)
+{
+    std::mt19937 random(1213);
+    const auto draw = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto brushes = Brushes(true);
+    const auto queues = Queues();
+    int onEdges = 0;
+    for (int i = 0; i < 300; ++i) {
+        TStepCase c;
+        c.Fill = i % 2 == 0 ? TFlowRaster::QueueFill(i % 3) : 1 + i % 5;
+        c.Low = draw(0, 170);
+        c.High = c.Low - draw(1, 12);
+        c.Outer0 = draw(-5, 95);
+        c.Outer1 = draw(-5, 95);
+        c.Inner0 = draw(-5, 95);
+        c.Inner1 = draw(-5, 95);
+        c.Offset = -draw(0, 20);
+        c.Top = draw(-5, 60);
+        c.Bottom = c.Top + draw(0, 120);
+        const QBrush brush = c.Fill >= FlowClassCount
+            ? QBrush(queues[static_cast<std::size_t>(c.Fill - FlowClassCount)])
+            : brushes[static_cast<std::size_t>(c.Fill)];
+        QImage painted = Blank();
+        QImage written = Blank();
+        {
+            QPainter p(&painted);
+            p.setPen(Qt::NoPen);
+            p.translate(3, 2);
+            p.setBrushOrigin(1, 4);
+            QPolygonF quad({QPointF(c.Outer0, c.Low), QPointF(c.Outer1, c.High),
+                            QPointF(c.Inner1, c.High), QPointF(c.Inner0, c.Low)});
+            const QPolygonF cut = ClipToRows(quad.translated(0, c.Offset), c.Top, c.Bottom);
+            if (cut.size() >= 3) {
+                QPainterPath path;
+                path.addPolygon(cut);
+                path.setFillRule(Qt::WindingFill);
+                p.fillPath(path, brush);
+            }
+        }
+        {
+            QPainter p(&written);
+            p.translate(3, 2);
+            p.setBrushOrigin(1, 4);
+            auto raster = TFlowRaster::Of(p, brushes, queues);
+            ASSERT_TRUE(raster);
+            raster->fillStep(c.Fill, c.Low, c.High, c.Outer0, c.Outer1, c.Inner0, c.Inner1,
+                             c.Offset, c.Top, c.Bottom);
+        }
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixel(x, y) == written.pixel(x, y))
+                    continue;
+                ASSERT_TRUE(OnStepEdge(c, x - 3, y - 2))
+                    << "step " << i << ": pixel " << x << "," << y;
+                ++onEdges;
+            }
+    }
+    EXPECT_LT(onEdges, 100);
+}
+
 TEST(FlowRaster, LeavesTheFillsToThePainterWhereItCannotWriteThem)
 {
     const auto opaque = Brushes(true);
@@ -207,12 +297,19 @@ TEST(FlowRaster, LeavesTheFillsToThePainterWhereItCannotWriteThem)
         QImage image(32, 32, c.Format);
         QPainter p(&image);
         c.Set(p);
-        EXPECT_EQ(TFlowRaster::Of(p, *c.Brushes).has_value(), c.Written) << c.What;
+        EXPECT_EQ(TFlowRaster::Of(p, *c.Brushes, Queues()).has_value(), c.Written) << c.What;
+    }
+    {
+        QImage image(32, 32, QImage::Format_RGB32);
+        QPainter p(&image);
+        auto queues = Queues();
+        queues[1].setAlpha(100);
+        EXPECT_FALSE(TFlowRaster::Of(p, opaque, queues).has_value()) << "a translucent queue";
     }
     // A picture records the fills.
     QPicture picture;
     QPainter recorder(&picture);
-    EXPECT_FALSE(TFlowRaster::Of(recorder, opaque).has_value());
+    EXPECT_FALSE(TFlowRaster::Of(recorder, opaque, Queues()).has_value());
 }
 
 } // namespace

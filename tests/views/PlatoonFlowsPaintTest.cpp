@@ -399,8 +399,8 @@ TEST_F(FlowPaint, TheKeptLayerFollowsTimingVolumesLanesGeometryAndFills)
 
 // The layer drawn, then drawn to be kept, then copied from what is kept, on
 // a moved painter with its brush origin set, shows what drawing it straight
-// onto the surface with whole fills shows (a layer drawn from a start
-// intersection is never kept).
+// onto the surface shows (a layer drawn from a start intersection is never
+// kept).
 TEST_F(FlowPaint, TheKeptLayerPaintsWhatDrawingAfreshPaints)
 {
     c->Prefs.Layout.SolidFlowFills = FlowFillsPatterns;
@@ -419,9 +419,7 @@ TEST_F(FlowPaint, TheKeptLayerPaintsWhatDrawingAfreshPaints)
         if (whole) {
             DrawPlatoonFlows(paint);
         } else {
-            // Each direction from its first signal on, on a clipped painter:
-            // each fill in one piece, not in bands of rows.
-            painter.setClipRect(QRect(QPoint(-7, -5), size));
+            // Each direction from its first signal on.
             for (int d : {0, 1}) {
                 TFlowLayerOptions options;
                 options.AllDirections = false;
