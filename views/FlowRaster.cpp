@@ -174,9 +174,9 @@ void TFlowRaster::fillStep(int fill, int low, int high, double outer0, double ou
     // At row y's centre an edge from a (at the low row) to b lies at
     // a + (b - a) (2 (low - y) - 1) / (2 (low - high)), worked out in one
     // division so that a centre on it is found exactly.
-    const double twice = 2.0 * (low - high);
+    const double twice = 2.0 * (static_cast<double>(low) - high);
     const auto at = [&](double a, double b, int y) {
-        return (a * twice + (b - a) * (2.0 * (low - y) - 1.0)) / twice;
+        return (a * twice + (b - a) * (2.0 * (static_cast<double>(low) - y) - 1.0)) / twice;
     };
     // The columns whose centres lie right of the left edge and up to the
     // right one.

@@ -45,6 +45,13 @@ bool FillsInBands(const QPainter &p)
         && p.worldTransform().type() <= QTransform::TxTranslate;
 }
 
+// A copy's move in rows, for the image's pixels: within int even for the
+// scales of a damaged file (such a copy lies far outside any image).
+int RowOffset(double offset)
+{
+    return static_cast<int>(std::clamp(offset, -1e9, 1e9));
+}
+
 int BandOf(double y)
 {
     return static_cast<int>(std::floor(std::floor(y) / FillBandRows));
@@ -306,8 +313,7 @@ private:
         const int x0 = static_cast<int>(slice.X0);
         const int x1 = static_cast<int>(slice.X1);
         forEachCopy(high, low, w, [&](int, double offset, bool) {
-            m_raster->fillSlice(x0, x1, leftDrop, m_runs, static_cast<int>(offset), m_top,
-                                m_bottom);
+            m_raster->fillSlice(x0, x1, leftDrop, m_runs, RowOffset(offset), m_top, m_bottom);
         });
     }
 
@@ -368,7 +374,7 @@ private:
                                   double inner0, double inner1) {
             forEachCopy(high, low, w, [&](int, double offset, bool) {
                 m_raster->fillStep(fill, low, high, outer0, outer1, inner0, inner1,
-                                   static_cast<int>(offset), m_top, m_bottom);
+                                   RowOffset(offset), m_top, m_bottom);
             });
         };
         for (int k = w.First; k <= w.Last; ++k) {
