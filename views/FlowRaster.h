@@ -1,13 +1,15 @@
 #pragma once
 
 // Fills a link's flow slices and the queue steps behind its stop line
-// straight into the pixels of the image a painter paints on. A slice's runs are parallelograms with upright sides
-// whose slanted edges all rise alike, so in each pixel column every edge
-// lies the same whole number of rows away from the slice's middle: a slice
-// is a few stretches of columns, each a stack of rectangles. Pixels are the
-// ones a painter's aliased fill of the same shapes covers: those whose
-// centres lie inside, a centre on a slanted edge going to the run on its
-// right-hand side along the row.
+// straight into the pixels of the image a painter paints on, without the
+// painter's scan conversion of every fill. A slice's runs are
+// parallelograms with upright sides whose slanted edges all rise alike, so
+// in each pixel column every edge lies the same whole number of rows away
+// from the slice's middle: a slice is a few stretches of columns, each a
+// stack of rectangles. Pixels are those whose centres lie inside, as in the
+// painter's aliased fills; a centre exactly on a slanted edge goes to the
+// shape on the edge's left along its row, which the painter does too where
+// its fixed-point slopes are exact and either way elsewhere.
 
 #include "views/FlowBrushes.h"
 #include "views/FlowStrips.h"

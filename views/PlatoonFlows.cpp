@@ -246,8 +246,6 @@ private:
             for (const TSlice &slice : slices(upstream, length, width)) {
                 Disperse(link.Flow.Departures, link.Flow.Steps, flows, slice.Feet, link.Dispersion);
                 runs(flows, link, stop.Window);
-                if (m_runs.empty())
-                    continue;
                 // The upstream side of each run lies lower by half the rise
                 // over the slice.
                 const double halfRise = RoundToInt((slice.X1 - slice.X0) * risePerPixel) / 2.0;
@@ -301,6 +299,8 @@ private:
     // The runs of a slice and their copies, straight into the image.
     void fillSlice(const TSlice &slice, double leftDrop, const TFlowWindow &w)
     {
+        if (m_runs.empty())
+            return;
         double high = m_runs.front().High;
         double low = m_runs.front().Low;
         for (const TRowRun &run : m_runs) {
