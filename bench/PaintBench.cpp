@@ -180,7 +180,7 @@ void AddAnnotations(TDiagramArterial &artery, int count)
 }
 
 void PaintWindow(benchmark::State &state, int diagramType, int annotations = 0,
-                 bool keepFlows = true)
+                 bool keepFlows = true, bool clipped = false)
 {
     TBenchArtery b;
     Build(b, diagramType);
@@ -197,6 +197,8 @@ void PaintWindow(benchmark::State &state, int diagramType, int annotations = 0,
         if (!keepFlows)
             ForgetKeptFlowLayers();
         QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(image.rect());
         benchmark::DoNotOptimize(DrawDiagram(painter, window, *b.Artery, b.Network, b.Prefs));
     }
 }
@@ -314,6 +316,16 @@ void BM_PaintPlatoonProgression(benchmark::State &state)
     PaintWindow(state, DtPlatoonProgression, 0, false);
 }
 BENCHMARK(BM_PaintPlatoonProgression)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same through the painter's own fills, as on a clipped surface (a
+// grabbed window, a partial redraw): what writing the image's pixels saves.
+void BM_PaintPlatoonProgressionClipped(benchmark::State &state)
+{
+    PaintWindow(state, DtPlatoonProgression, 0, false, true);
+}
+BENCHMARK(BM_PaintPlatoonProgressionClipped)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // A repaint with nothing changed: the flows as kept from the paint before.
 void BM_PaintPlatoonProgressionKept(benchmark::State &state)
