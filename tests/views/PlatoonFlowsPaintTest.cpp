@@ -439,5 +439,46 @@ TEST_F(FlowPaint, TheKeptLayerPaintsWhatDrawingAfreshPaints)
     }
 }
 
+// Written straight into an image's pixels, the layer is what the painter's
+// own fills draw on a clipped surface, but for single pixels along the
+// edges of its shapes (centres on an edge, which the painter's fixed-point
+// slopes put either way).
+TEST_F(FlowPaint, WrittenIntoTheImageTheLayerIsThePaintersButForPixelsOnEdges)
+{
+    c->Artery->ArterialParms.ShowFlowCycle = {SfAll, SfAll, 1, 1};
+    volume(1, 300);
+    const TPaintTarget target;
+    const QSize size = DiagramPixelSize(target, *c->Artery);
+    const auto draw = [&](bool clipped) {
+        ForgetKeptFlowLayers();
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(image.rect());
+        TDiagramPaint paint(painter, target, *c->Artery, c->Network, c->Prefs);
+        DrawPlatoonFlows(paint);
+        return image;
+    };
+    const QImage written = draw(false);
+    const QImage painted = draw(true);
+    int drawn = 0;
+    int differing = 0;
+    for (int y = 1; y + 1 < size.height(); ++y)
+        for (int x = 1; x + 1 < size.width(); ++x) {
+            const QRgb pixel = written.pixel(x, y);
+            drawn += pixel != QColor(Qt::magenta).rgb() ? 1 : 0;
+            if (pixel == painted.pixel(x, y))
+                continue;
+            ++differing;
+            // The painter drew this pixel's colour right beside it.
+            const bool beside = painted.pixel(x - 1, y) == pixel || painted.pixel(x + 1, y) == pixel
+                || painted.pixel(x, y - 1) == pixel || painted.pixel(x, y + 1) == pixel;
+            ASSERT_TRUE(beside) << x << "," << y;
+        }
+    EXPECT_GT(drawn, size.width() * size.height() / 10);
+    EXPECT_LT(differing, drawn / 200);
+}
+
 } // namespace
 } // namespace korva::test
