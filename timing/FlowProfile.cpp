@@ -97,18 +97,25 @@ struct TQueueRun
     std::int64_t most = 0;
 };
 
-void RunQueue(const std::int32_t *arrivals, const std::int32_t *capacity, std::size_t from,
-              std::size_t to, TQueueRun &run)
+// With departures, each step's are written as well: the capacity while a
+// queue stands, else all that arrived and waited (then at most the capacity
+// and at least the arrivals, so within the range of the flows).
+template <bool WithDepartures>
+void RunQueue(const std::int32_t *arrivals, const std::int32_t *capacity, std::int32_t *departures,
+              std::size_t from, std::size_t to, TQueueRun &run)
 {
     std::int64_t total = run.total;
     std::int64_t running = run.running;
     std::int64_t most = run.most;
     for (std::size_t j = from; j < to; ++j) {
         const std::int64_t a = arrivals[j];
-        const std::int64_t next = total + a - capacity[j];
+        const std::int64_t c = capacity[j];
+        const std::int64_t next = total + a - c;
         // Where the discharge has caught up, both sums start again (most
         // is never negative, so taking it over a 0 changes nothing).
         const bool standing = next > 0;
+        if constexpr (WithDepartures)
+            departures[j] = static_cast<std::int32_t>(standing ? c : total + a);
         running = standing ? running + a : 0;
         total = standing ? next : 0;
         most = most < running ? running : most;
@@ -118,11 +125,15 @@ void RunQueue(const std::int32_t *arrivals, const std::int32_t *capacity, std::s
 
 // One cycle of a queue from empty at index first; largest is the largest sum
 // of arrivals while a queue stood.
-std::int64_t QueuePass(const TCycleFlowProfile &p, std::size_t first, std::int64_t &largest)
+template <bool WithDepartures>
+std::int64_t QueuePass(const TCycleFlowProfile &p, std::int32_t *departures, std::size_t first,
+                       std::int64_t &largest)
 {
+    const std::int32_t *arrivals = p.Arrivals.data();
+    const std::int32_t *capacity = p.Capacity.data();
     TQueueRun run;
-    RunQueue(p.Arrivals.data(), p.Capacity.data(), first, static_cast<std::size_t>(p.Steps), run);
-    RunQueue(p.Arrivals.data(), p.Capacity.data(), 0, first, run);
+    for (const auto &[from, to] : CycleRuns(first, p.Steps))
+        RunQueue<WithDepartures>(arrivals, capacity, departures, from, to, run);
     largest = run.most;
     return run.total;
 }
@@ -144,29 +155,57 @@ int NextRedStart(const TFlowArray &capacity, int i, int n)
 
 } // namespace
 
-TQueueStart FindQueueStart(const TCycleFlowProfile &p)
+namespace {
+
+// Tries every start of red, as FindQueueStart. With departures, each pass
+// writes them too; cleared tells whether the start found is the last one
+// tried and leaves no queue, so that its pass wrote the departures from it.
+template <bool WithDepartures>
+TQueueStart SearchQueueStart(const TCycleFlowProfile &p, std::int32_t *departures, bool &cleared)
 {
     const int n = p.Steps;
     TQueueStart best;
     bool found = false;
     std::int64_t bestTotal = 0;
+    cleared = false;
     for (int i = NextRedStart(p.Capacity, 0, n); i < n; i = NextRedStart(p.Capacity, i + 1, n)) {
         std::int64_t largest = 0;
-        const std::int64_t total = QueuePass(p, static_cast<std::size_t>(i), largest);
+        const std::int64_t total =
+            QueuePass<WithDepartures>(p, departures, static_cast<std::size_t>(i), largest);
         if (!found || total < bestTotal) {
             found = true;
             bestTotal = total;
             best = {i + 1, Saturated(total), Saturated(largest)};
         }
-        if (total == 0)
+        if (total == 0) {
+            cleared = true;
             break;
+        }
     }
     return best;
 }
 
+} // namespace
+
+TQueueStart FindQueueStart(const TCycleFlowProfile &p)
+{
+    bool cleared = false;
+    return SearchQueueStart<false>(p, nullptr, cleared);
+}
+
+TQueueStart ComputeQueue(TCycleFlowProfile &p)
+{
+    bool cleared = false;
+    const TQueueStart start = SearchQueueStart<true>(p, p.Departures.data(), cleared);
+    // A queue that never clears is run again from the residual it leaves.
+    if (!cleared)
+        ComputeDepartures(p, start);
+    return start;
+}
+
 int ComputeDepartures(TCycleFlowProfile &p)
 {
-    return ComputeDepartures(p, FindQueueStart(p));
+    return ComputeQueue(p).Step;
 }
 
 int ComputeDepartures(TCycleFlowProfile &p, const TQueueStart &start)

@@ -75,6 +75,8 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &profile);
 int ComputeDepartures(TCycleFlowProfile &profile);
 // The same from a queue start already found.
 int ComputeDepartures(TCycleFlowProfile &profile, const TQueueStart &start);
+// Both at once: the queue start, and the departures from it.
+TQueueStart ComputeQueue(TCycleFlowProfile &profile);
 
 // Platoon dispersion along a link. Negative factors and times count as 0.
 struct TDispersionParms

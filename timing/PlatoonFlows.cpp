@@ -162,11 +162,12 @@ private:
             through.Arrivals = m_incoming;
             queueAt(x, through, s, stop.Queue.emplace());
         }
-        stop.ThroughStart = FindQueueStart(through);
-        if (!hasNext)
+        if (!hasNext) {
+            stop.ThroughStart = FindQueueStart(through);
             return;
+        }
         stop.Departs = true;
-        ComputeDepartures(through, stop.ThroughStart);
+        stop.ThroughStart = ComputeQueue(through);
         departLink(x, stop);
     }
 
@@ -198,8 +199,7 @@ private:
         inputs.Starts = &*m_starts;
         inputs.SignalSatFlows = &*m_satFlows;
         ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
-        turn.Start = FindQueueStart(p);
-        ComputeDepartures(p, turn.Start);
+        turn.Start = ComputeQueue(p);
     }
 
     void departLink(const IntersectionLink &x, TFlowStop &stop)

@@ -122,6 +122,77 @@ TEST(FlowProfileTest, QueueStartMatchesTheStepByStepSearchOnRandomProfiles)
     }
 }
 
+// Departures step by step from a queue start: a queue grows by what
+// exceeds the capacity and is discharged by what the arrivals leave of it.
+std::vector<std::int32_t> ReferenceDepartures(const TCycleFlowProfile &p, const TQueueStart &start)
+{
+    const int n = p.Steps;
+    std::vector<std::int32_t> out(static_cast<std::size_t>(n));
+    std::int64_t queue = start.Residual;
+    for (int k = 0; k < n; ++k) {
+        const auto j = static_cast<std::size_t>((start.Step - 1 + k) % n);
+        const std::int64_t a = p.Arrivals[j];
+        const std::int64_t c = p.Capacity[j];
+        std::int64_t departures = c;
+        if (c < a) {
+            queue += a - c;
+        } else {
+            const std::int64_t discharge = std::min(c - a, queue);
+            queue -= discharge;
+            departures = a + discharge;
+        }
+        out[j] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            departures, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max()));
+    }
+    return out;
+}
+
+TEST(FlowProfileTest, QueueAndDeparturesMatchTheStepByStepSearchOnRandomProfiles)
+{
+    std::mt19937 random(20261214);
+    const int lengths[] = {1, 2, 3, 5, 8, 60, 120};
+    const std::int32_t huge = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    int cleared = 0;
+    int residual = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        TCycleFlowProfile p;
+        p.Steps = lengths[trial % 7];
+        const int spread = 1 + trial % 5;
+        for (int j = 0; j < p.Steps; ++j) {
+            const auto i = static_cast<std::size_t>(j);
+            p.Arrivals[i] = static_cast<std::int32_t>(random() % 4) * spread;
+            const unsigned kind = random() % 16;
+            p.Capacity[i] = kind < 7 ? 0 : static_cast<std::int32_t>(random() % 6) * spread;
+            if (trial % 10 == 9 && kind >= 14) {
+                const std::int32_t extremes[] = {huge, lowest, -huge, 0, -1};
+                p.Arrivals[i] = extremes[random() % 5];
+                p.Capacity[i] = extremes[random() % 5];
+            }
+            // Departures left over from before must all be replaced.
+            p.Departures[i] = static_cast<std::int32_t>(random());
+        }
+        SCOPED_TRACE(trial);
+        const TQueueStart expected = ReferenceQueueStart(p);
+        const std::vector<std::int32_t> departures = ReferenceDepartures(p, expected);
+        (expected.Residual == 0 ? cleared : residual) += 1;
+        TCycleFlowProfile both = p;
+        const TQueueStart start = ComputeQueue(both);
+        ASSERT_EQ(start.Step, expected.Step);
+        ASSERT_EQ(start.Residual, expected.Residual);
+        ASSERT_EQ(start.LargestQueue, expected.LargestQueue);
+        ASSERT_EQ(First(both.Departures, p.Steps), departures);
+        TCycleFlowProfile found = p;
+        ASSERT_EQ(ComputeDepartures(found), expected.Step);
+        ASSERT_EQ(First(found.Departures, p.Steps), departures);
+    }
+    // Both ways of finishing are taken: from a start that clears, and again
+    // from the residual of one that does not.
+    EXPECT_GT(cleared, 100);
+    EXPECT_GT(residual, 100);
+}
+
 TEST(FlowProfileTest, DeparturesDischargeTheQueueAtCapacity)
 {
     // From step 3: 3 queue in red, 1 of them leaves with the 3 arrivals of
