@@ -131,8 +131,7 @@ public:
         flows.Stops.reserve(count);
         for (std::size_t step = 0; step < count; ++step) {
             const std::size_t index = m_d == 0 ? step : count - 1 - step;
-            TFlowStop &stop = flows.Stops.emplace_back();
-            stop.Index = index;
+            TFlowStop &stop = flows.Stops.emplace_back(index);
             visit(*list[index], stop, step == 0, step + 1 < count, show);
         }
     }
@@ -160,7 +159,7 @@ private:
             through.Arrivals.fill(UniformFlow(x, m_d, LgThrough));
         } else {
             through.Arrivals = m_incoming;
-            queueAt(x, through, s, stop.Queue.emplace());
+            queueAt(x, through, s, stop.Queue);
         }
         if (!hasNext) {
             stop.ThroughStart = FindQueueStart(through);
@@ -176,16 +175,12 @@ private:
     void addInflows(const IntersectionLink &x, TFlowStop &stop)
     {
         stop.Inflows.reserve(2);
-        TFlowInflow &left = stop.Inflows.emplace_back();
-        left.Approach = m_leftFrom;
-        left.Movement = LgLeftTurn;
+        TFlowInflow &left = stop.Inflows.emplace_back(m_leftFrom, LgLeftTurn);
         inflow(x, left, nullptr);
         TFlowArray conflicts {};
         for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
             conflicts[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
-        TFlowInflow &right = stop.Inflows.emplace_back();
-        right.Approach = m_rightFrom;
-        right.Movement = LgRightTurn;
+        TFlowInflow &right = stop.Inflows.emplace_back(m_rightFrom, LgRightTurn);
         inflow(x, right, &conflicts);
     }
 
@@ -205,10 +200,9 @@ private:
     void departLink(const IntersectionLink &x, TFlowStop &stop)
     {
         addInflows(x, stop);
-        TFlowLink &link = stop.Link.emplace();
-        link.ToIndex = m_d == 0 ? stop.Index + 1 : stop.Index - 1;
-        link.Length = DistanceToNext(x, m_d);
-        link.Speed = x.Approaches[static_cast<std::size_t>(m_d)].Speed;
+        TFlowLink &link = stop.Link.emplace(m_d == 0 ? stop.Index + 1 : stop.Index - 1,
+                                            DistanceToNext(x, m_d),
+                                            x.Approaches[static_cast<std::size_t>(m_d)].Speed);
         const ArterialParmRecord &parms = m_artery.ArterialParms;
         link.Dispersion = {link.Speed, m_network.Parameters.CycleLength, parms.DispersionFactor,
                            parms.DispersionTime};
@@ -232,17 +226,16 @@ private:
     // The arrivals at x, scaled to the volume of its through lane group and
     // shared among its lane groups; the queue of the lane group shown.
     void queueAt(const IntersectionLink &x, TCycleFlowProfile &through, const TLaneGroupCounts &s,
-                 TFlowQueue &queue)
+                 std::optional<TFlowQueue> &into)
     {
         const std::int64_t total = Sum(through.Arrivals, m_n);
-        if (total > 0) {
-            const double average = static_cast<double>(total) / m_n;
-            queue.Scale =
-                AdjustedVolume(x.Approaches[static_cast<std::size_t>(m_d)].LaneGroups[LgThrough])
-                / average;
+        const double volume =
+            AdjustedVolume(x.Approaches[static_cast<std::size_t>(m_d)].LaneGroups[LgThrough]);
+        const double average = static_cast<double>(total) / m_n;
+        TFlowQueue &queue = into.emplace(total > 0 ? volume / average : 1.0);
+        if (total > 0)
             for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
                 through.Arrivals[j] = RoundFlow(through.Arrivals[j] * queue.Scale);
-        }
         const TAssembledApproach assembled = AssembleLaneGroups(x, m_d);
         const double volumes =
             std::accumulate(assembled.Volumes.begin(), assembled.Volumes.end(), 0.0);

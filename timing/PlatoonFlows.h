@@ -17,6 +17,13 @@ namespace korva {
 // A turning movement from the cross street into the link.
 struct TFlowInflow
 {
+    // The walk builds these in place; a constructor of its own keeps the
+    // profiles from being cleared twice (once whole, once member by member).
+    TFlowInflow(int approach, int movement)
+        : Approach(approach)
+        , Movement(movement)
+    { }
+
     int Approach = 0;
     int Movement = 0; // lane group: 1 left turn, 2 right turn
     TCycleFlowProfile Profile;
@@ -36,6 +43,10 @@ struct TLaneGroupQueue
 
 struct TFlowQueue
 {
+    explicit TFlowQueue(double scale)
+        : Scale(scale)
+    { }
+
     double Scale = 1; // of the dispersed arrivals, to the approach's volume
     int LaneGroup = -1; // the one drawn; -1 none
     std::array<TLaneGroupQueue, 3> Groups;
@@ -44,6 +55,12 @@ struct TFlowQueue
 // The link from a signal to the next one downstream.
 struct TFlowLink
 {
+    TFlowLink(std::size_t toIndex, double length, double speed)
+        : ToIndex(toIndex)
+        , Length(length)
+        , Speed(speed)
+    { }
+
     std::size_t ToIndex = 0; // in the artery's list
     double Length = 0; // feet
     double Speed = 0; // miles per hour; not drawn unless positive
@@ -57,6 +74,10 @@ struct TFlowLink
 // One signal of the walk.
 struct TFlowStop
 {
+    explicit TFlowStop(std::size_t index)
+        : Index(index)
+    { }
+
     std::size_t Index = 0; // in the artery's list
     int Steps = StepsPerNetworkCycle; // M: of the signal's own cycle
     int N = StepsPerNetworkCycle; // of the profiles from here on
