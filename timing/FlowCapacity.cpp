@@ -49,21 +49,28 @@ public:
     bool valid() const { return m_cycle > 0.0f; }
     int steps() const { return m_steps; }
 
-    // The effective green of one movement's own interval.
-    void movement(int approach, int movement, std::int32_t value, TFlowArray &into) const
+    // The effective green of one movement's own interval (none without one).
+    TGreenSteps green(int approach, int movement) const
     {
         const MovementRecord &m =
             approachOf(approach).Movements[static_cast<std::size_t>(movement)];
-        if (m.Split >= AlwaysGreenSplit) {
-            FillEffectiveGreen(into, m_steps, 0.0, m, m_cycle, value);
-            return;
-        }
+        if (m.Split >= AlwaysGreenSplit)
+            return EffectiveGreenSteps(m_steps, 0.0, m, m_cycle);
         if (const auto start = m_starts.start(approach, movement))
-            FillEffectiveGreen(into, m_steps, *start, m, m_cycle, value);
+            return EffectiveGreenSteps(m_steps, *start, m, m_cycle);
+        return {};
     }
+
+    void fill(const TGreenSteps &green, std::int32_t value, TFlowArray &into) const
+    {
+        for (const auto &[from, to] : green.runs(m_steps))
+            for (std::size_t j = from; j < to; ++j)
+                into[j] = std::max(into[j], value);
+    }
+
     void movement(int approach, int movement, std::int32_t value) const
     {
-        this->movement(approach, movement, value, m_capacity);
+        fill(green(approach, movement), value, m_capacity);
     }
 
     void leftTurn(int approach, std::int32_t s) const
@@ -90,17 +97,18 @@ private:
         return m_x.Approaches[static_cast<std::size_t>(a)];
     }
 
-    // During the opposing through green, the gaps in its modelled departures.
+    // During the opposing through green, the gaps in its modelled departures:
+    // those of its through lane group's volume, arriving evenly, discharged
+    // in that green at its saturation flow.
     void permittedLeft(int opposing, std::int32_t s) const
     {
-        TFlowArray green {};
-        movement(opposing, MvThrough, 1, green);
+        const TGreenSteps green = this->green(opposing, MvThrough);
+        const TLaneGroupCounts opposingFlows = m_satFlows
+            ? m_satFlows->of(opposing)
+            : AdjustedSaturationFlows(m_network, m_x, opposing, SimulationSatFlows);
         TCycleFlowProfile against;
         against.Steps = m_steps;
-        TCapacityInputs inputs;
-        inputs.Starts = &m_starts;
-        inputs.SignalSatFlows = m_satFlows;
-        ComputeCapacityProfile(m_network, m_x, opposing, FlowThrough, against, inputs);
+        fill(green, opposingFlows[FlowThrough], against.Capacity);
         against.Arrivals.fill(
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
         ComputeDepartures(against);
@@ -109,17 +117,16 @@ private:
         // is worked out again only when they change.
         std::int32_t q = -1;
         std::int32_t filtered = 0;
-        for (std::size_t j = 0; j < static_cast<std::size_t>(m_steps); ++j) {
-            if (green[j] <= 0)
-                continue;
-            if (const std::int32_t next = std::max(0, against.Departures[j]); next != q) {
-                q = next;
-                filtered = std::min(
-                    s,
-                    RoundFlow(s * std::exp(filter.A * std::pow(static_cast<double>(q), filter.B))));
+        for (const auto &[from, to] : green.runs(m_steps))
+            for (std::size_t j = from; j < to; ++j) {
+                if (const std::int32_t next = std::max(0, against.Departures[j]); next != q) {
+                    q = next;
+                    filtered = std::min(s, RoundFlow(s * std::exp(filter.A
+                                                                  * std::pow(static_cast<double>(q),
+                                                                             filter.B))));
+                }
+                m_capacity[j] = std::max(m_capacity[j], filtered);
             }
-            m_capacity[j] = std::max(m_capacity[j], filtered);
-        }
     }
 
     const TNetwork &m_network;
@@ -160,11 +167,10 @@ int SignalSteps(const IntersectionRecord &x)
                       MaxFlowSteps);
 }
 
-void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
-                        double cycle, std::int32_t value)
+TGreenSteps EffectiveGreenSteps(int m, double start, const MovementRecord &movement, double cycle)
 {
     if (!(cycle > 0) || m <= 0)
-        return;
+        return {};
     int first = 0;
     int count = m;
     if (movement.Split < AlwaysGreenSplit) {
@@ -175,23 +181,27 @@ void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const Movemen
             RoundFlow(((start + movement.Split) * 0.01 - movement.ClearanceLostTime / cycle) * m);
         count = std::clamp(end - first, 0, m);
     }
-    auto j = static_cast<std::size_t>(WrapStep(first + 1, m) - 1);
-    for (int i = 0; i < count; ++i) {
-        capacity[j] = std::max(capacity[j], value);
-        j = j + 1 == static_cast<std::size_t>(m) ? 0 : j + 1;
-    }
+    return {static_cast<std::size_t>(WrapStep(first + 1, m) - 1), static_cast<std::size_t>(count)};
+}
+
+void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
+                        double cycle, std::int32_t value)
+{
+    for (const auto &[from, to] : EffectiveGreenSteps(m, start, movement, cycle).runs(m))
+        for (std::size_t j = from; j < to; ++j)
+            capacity[j] = std::max(capacity[j], value);
 }
 
 void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x, int approach,
                             int kind, TCycleFlowProfile &profile, const TCapacityInputs &inputs)
 {
     profile.Capacity.fill(0);
-    profile.Steps = std::max(profile.Steps, SignalSteps(x));
     // Kept flows of another signal are not used.
     const TSignalSatFlows *kept = inputs.SignalSatFlows && &inputs.SignalSatFlows->signal() == &x
         ? inputs.SignalSatFlows
         : nullptr;
     const TCapacityFill fill(network, x, profile.Capacity, inputs.Starts, kept);
+    profile.Steps = std::max(profile.Steps, fill.steps());
     if (!fill.valid())
         return;
     TLaneGroupCounts s {};
