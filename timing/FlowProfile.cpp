@@ -42,32 +42,51 @@ double NotNegative(double value)
     return value > 0 ? value : 0.0;
 }
 
+// A flow of the recurrence rounded as RoundFlow rounds it, kept as a double
+// (the next step reads it as one): ordinary flows skip the conversions.
+double Rounded(double value)
+{
+    constexpr double shifter = 6755399441055744.0;
+    if (std::fabs(value) < std::numeric_limits<std::int32_t>::max())
+        return (value + shifter) - shifter;
+    return RoundFlow(value);
+}
+
 // Robertson's recurrence once around the cycle, started where the
 // departures are lowest so that the seed matters least.
 void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag, double f)
 {
-    int l = 0;
+    const auto steps = static_cast<std::size_t>(n);
+    std::size_t l = 0;
     std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
-    for (int i = 0; i < n; ++i) {
-        const std::int64_t pair = static_cast<std::int64_t>(departures[Previous(i, n)])
-            + departures[static_cast<std::size_t>(i)];
+    std::int64_t before = departures[steps - 1];
+    for (std::size_t i = 0; i < steps; ++i) {
+        const std::int64_t pair = before + departures[i];
         if (pair < lowest) {
             lowest = pair;
             l = i;
         }
+        before = departures[i];
     }
     // Step numbers count from 1: the output starts at round(step + lag).
-    int o = static_cast<int>(Index(RoundFlow(l + 1 + lag), n));
-    // Each step reads the one just written: kept at hand rather than read
-    // back from out.
-    std::int32_t previous = RoundFlow(f * departures[Previous(l, n)]);
-    out[Previous(o, n)] = previous;
-    for (int repeat = 0; repeat <= n; ++repeat) {
-        previous = RoundFlow(f * departures[static_cast<std::size_t>(l)] + (1.0 - f) * previous);
-        out[static_cast<std::size_t>(o)] = previous;
-        l = l + 1 == n ? 0 : l + 1;
-        o = o + 1 == n ? 0 : o + 1;
-    }
+    const std::size_t o = Index(RoundFlow(static_cast<double>(l) + 1 + lag), n);
+    // The departures from l once around and on to l again, laid out straight.
+    std::array<std::int32_t, MaxFlowSteps + 1> from;
+    const auto end = std::copy(departures.begin() + static_cast<std::ptrdiff_t>(l),
+                               departures.begin() + n, from.begin());
+    std::copy(departures.begin(), departures.begin() + static_cast<std::ptrdiff_t>(l) + 1, end);
+    // The seed and the first step are written over by the last two steps,
+    // which land on the steps before o and on o itself: only steps 1 to n
+    // are kept, from o + 1 on.
+    const double g = 1.0 - f;
+    double previous = Rounded(f * departures[Previous(static_cast<int>(l), n)]);
+    previous = Rounded(f * from[0] + g * previous);
+    std::size_t k = 1;
+    for (const auto &[first, last] : CycleRuns(o + 1 == steps ? 0 : o + 1, n))
+        for (std::size_t j = first; j < last; ++j) {
+            previous = Rounded(f * from[k++] + g * previous);
+            out[j] = static_cast<std::int32_t>(previous);
+        }
 }
 
 } // namespace

@@ -268,6 +268,82 @@ TEST(FlowProfileTest, BeyondTheDispersionDistanceThePlatoonKeepsItsShape)
     EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {0, 0, 0, 600, 600, 0}));
 }
 
+// Robertson's recurrence step by step, every index taken modulo n: from the
+// step whose pair with the one before carries the least flow, once around
+// and one step more, seeded with the step before it.
+void ReferenceRecurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag,
+                         double f)
+{
+    const auto at = [&](int i) { return departures[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    int l = 0;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < n; ++i)
+        if (std::int64_t {at(i - 1)} + at(i) < lowest) {
+            lowest = std::int64_t {at(i - 1)} + at(i);
+            l = i;
+        }
+    const int o = WrapStep(RoundFlow(l + 1 + lag), n) - 1;
+    std::int32_t previous = RoundFlow(f * at(l - 1));
+    out[static_cast<std::size_t>((o + n - 1) % n)] = previous;
+    for (int k = 0; k <= n; ++k) {
+        previous = RoundFlow(f * at(l + k) + (1.0 - f) * previous);
+        out[static_cast<std::size_t>((o + k) % n)] = previous;
+    }
+}
+
+void ReferenceDisperse(const TFlowArray &departures, int n, TFlowArray &out, double distance,
+                       const TDispersionParms &parms)
+{
+    const double longest = MaxDispersionDistance(parms);
+    if (distance > 1.00001 * longest) {
+        TFlowArray dispersed {};
+        ReferenceRecurrence(departures, n, dispersed, TravelSteps(longest, parms),
+                            SmoothingFactor(longest, parms));
+        ReferenceRecurrence(dispersed, n, out, TravelSteps(distance - longest, parms), 1.0);
+        return;
+    }
+    ReferenceRecurrence(departures, n, out, TravelSteps(distance, parms),
+                        SmoothingFactor(distance, parms));
+}
+
+TEST(FlowProfileTest, DispersionMatchesTheStepByStepRecurrenceOnRandomLinks)
+{
+    std::mt19937 random(20261215);
+    const auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const int lengths[] = {1, 2, 3, 7, 30, 60, 120};
+    const std::int32_t extremes[] = {0, std::numeric_limits<std::int32_t>::max(),
+                                     std::numeric_limits<std::int32_t>::min(), -1};
+    int split = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = lengths[trial % 7];
+        TFlowArray departures {};
+        for (int j = 0; j < n; ++j) {
+            const auto i = static_cast<std::size_t>(j);
+            departures[i] = random() % 3 == 0 ? 0 : static_cast<std::int32_t>(random() % 2400);
+            if (trial % 10 == 9 && random() % 4 == 0)
+                departures[i] = extremes[random() % 4];
+        }
+        const TDispersionParms parms {uniform(1, 70), uniform(30, 200), uniform(-0.5, 1.0),
+                                      trial % 3 == 0 ? 999.9 : uniform(-10, 60)};
+        const double distance = trial % 23 == 0 ? 0.0 : uniform(1, 5000);
+        if (distance > 1.00001 * MaxDispersionDistance(parms))
+            ++split;
+        // Steps beyond n are left as they were.
+        TFlowArray expected {};
+        for (std::int32_t &v : expected)
+            v = static_cast<std::int32_t>(random());
+        TFlowArray out = expected;
+        SCOPED_TRACE(trial);
+        ReferenceDisperse(departures, n, expected, distance, parms);
+        Disperse(departures, n, out, distance, parms);
+        ASSERT_EQ(out, expected);
+    }
+    // Links longer than the dispersion distance are among them.
+    EXPECT_GT(split, 300);
+}
+
 TEST(FlowProfileTest, ClassesCountTheThresholdsExceeded)
 {
     const TFlowClasses classes = FlowClasses(1900);
