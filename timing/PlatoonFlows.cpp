@@ -54,17 +54,20 @@ public:
         g.Front.assign(static_cast<std::size_t>(n), 0.0);
         if (!(m_feetPerCount > 0))
             return;
+        // The arrivals change from step to step: all are converted first, in
+        // one run with no test of their own. Capacity takes a few values:
+        // each is converted again only when it changes.
+        std::array<double, MaxFlowSteps> arriving;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
+            arriving[j] = counted(g.Profile.Arrivals[j]);
+        TLastCounted capacity;
         double back = g.Start.Residual;
         double front = 0;
-        // Capacity takes a few values and arrivals repeat often: each is
-        // converted again only when it changes.
-        TLastCounted arrivals;
-        TLastCounted capacity;
         // From the queue start to the cycle's end, then on from its beginning.
         const auto first = static_cast<std::size_t>(WrapStep(g.Start.Step, n) - 1);
         for (const auto &[from, to] : CycleRuns(first, n))
             for (std::size_t j = from; j < to; ++j) {
-                back += counted(g.Profile.Arrivals[j], arrivals);
+                back += arriving[j];
                 front += counted(g.Profile.Capacity[j], capacity);
                 if (front >= back)
                     back = front = 0;
