@@ -40,11 +40,11 @@ class TQueueCounter
 {
 public:
     TQueueCounter(double lanes, double feetPerVehicle, double cycle, double linkFeet, double speed)
-        : m_lanes(lanes)
+        : m_laneSpeed(lanes * speed)
         , m_vehicleMiles(feetPerVehicle / 5280.0)
         , m_feetPerCount(feetPerVehicle * cycle / 216000.0 / lanes)
         , m_linkFeet(linkFeet)
-        , m_speed(speed)
+        , m_moving(speed > 0)
     { }
 
     void run(TLaneGroupQueue &g) const
@@ -96,17 +96,17 @@ private:
     // queue would outrun any speed, it fills the link.
     double counted(std::int32_t flow) const
     {
-        const double rest = 1.0 - flow * m_vehicleMiles / (m_lanes * m_speed);
-        if (!(m_speed > 0) || !(rest > 0))
+        const double rest = 1.0 - flow * m_vehicleMiles / m_laneSpeed;
+        if (!m_moving || !(rest > 0))
             return RoundFlow(m_linkFeet / m_feetPerCount);
         return RoundFlow(flow / rest);
     }
 
-    double m_lanes;
+    double m_laneSpeed; // lanes x speed
     double m_vehicleMiles;
     double m_feetPerCount;
     double m_linkFeet;
-    double m_speed;
+    bool m_moving;
 };
 
 class TDirectionWalk
@@ -174,17 +174,20 @@ private:
     }
 
     // The turns entering the link, the left turns first: right turns on red
-    // yield to them and to the through departures.
-    void addInflows(const IntersectionLink &x, TFlowStop &stop)
+    // yield to them and to the through departures. Their departures are
+    // added to the through departures into the link's.
+    void addInflows(const IntersectionLink &x, TFlowStop &stop, TFlowArray &departures)
     {
+        const auto n = static_cast<std::size_t>(m_n);
         stop.Inflows.reserve(2);
         TFlowInflow &left = stop.Inflows.emplace_back(m_leftFrom, LgLeftTurn);
         inflow(x, left, nullptr);
-        TFlowArray conflicts {};
-        for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-            conflicts[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
+        for (std::size_t j = 0; j < n; ++j)
+            departures[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
         TFlowInflow &right = stop.Inflows.emplace_back(m_rightFrom, LgRightTurn);
-        inflow(x, right, &conflicts);
+        inflow(x, right, &departures);
+        for (std::size_t j = 0; j < n; ++j)
+            departures[j] = AddFlows(departures[j], right.Profile.Departures[j]);
     }
 
     void inflow(const IntersectionLink &x, TFlowInflow &turn, const TFlowArray *conflicts)
@@ -202,7 +205,6 @@ private:
 
     void departLink(const IntersectionLink &x, TFlowStop &stop)
     {
-        addInflows(x, stop);
         TFlowLink &link = stop.Link.emplace(m_d == 0 ? stop.Index + 1 : stop.Index - 1,
                                             DistanceToNext(x, m_d),
                                             x.Approaches[static_cast<std::size_t>(m_d)].Speed);
@@ -213,10 +215,7 @@ private:
 
         TCycleFlowProfile &flow = link.Flow;
         flow.Steps = m_n;
-        flow.Departures = stop.Through.Departures;
-        for (const TFlowInflow &turn : stop.Inflows)
-            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-                flow.Departures[j] = AddFlows(flow.Departures[j], turn.Profile.Departures[j]);
+        addInflows(x, stop, flow.Departures);
         if (link.Speed > 0)
             Disperse(flow, flow, link.Length, link.Dispersion);
         else
@@ -249,8 +248,11 @@ private:
             TCycleFlowProfile &p = group.Profile;
             p.Steps = m_n;
             const double share = volumes > 0 ? assembled.Volumes[gg] / volumes : 0.0;
-            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-                p.Arrivals[j] = RoundFlow(through.Arrivals[j] * share);
+            if (share > 0)
+                for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
+                    p.Arrivals[j] = RoundFlow(through.Arrivals[j] * share);
+            else // none of any arrivals (all flows are finite)
+                std::fill_n(p.Arrivals.begin(), m_n, 0);
             if (g == LgThrough) {
                 p.Capacity = through.Capacity; // the same lane group
             } else {
