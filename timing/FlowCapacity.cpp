@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korva {
 
@@ -144,9 +145,15 @@ void TurnOnRed(const ApproachRecord &approach, std::int32_t s, const TFlowArray 
 {
     if (!approach.RightTurnOnRed || approach.LaneGroups[LgRightTurn].Volume == 0)
         return;
+    // The conflicts take few values (discharge, arrivals, none): the gaps
+    // are worked out again only when they change.
+    std::int64_t seen = std::numeric_limits<std::int64_t>::min(); // none yet
+    std::int32_t gaps = 0;
     for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
-        const std::int32_t gaps =
-            std::clamp(s - RoundFlow(TurnOnRedConflictFactor * conflicts[j]), 0, s);
+        if (conflicts[j] != seen) {
+            seen = conflicts[j];
+            gaps = std::clamp(s - RoundFlow(TurnOnRedConflictFactor * conflicts[j]), 0, s);
+        }
         capacity[j] = std::max(capacity[j], gaps);
     }
 }

@@ -237,6 +237,36 @@ TEST(FlowCapacityTest, RightTurnsOnRedYieldToTheFlowsTheyJoin)
     EXPECT_EQ(Capacity(x, 0, FlowRightTurn), Expected({{17, 44, 1000}}));
 }
 
+TEST(FlowCapacityTest, RightTurnsOnRedMatchTheStepByStepGapsOnRandomConflicts)
+{
+    IntersectionRecord x = Signal();
+    x.Approaches[0].RightTurnOnRed = true;
+    Lg(x, 0, LgRightTurn).Volume = 100;
+    const std::vector<std::int32_t> green = Capacity(x, 0, FlowRightTurn);
+    std::mt19937 random(20261216);
+    const std::int32_t odd[] = {0, -1, std::numeric_limits<std::int32_t>::max(),
+                                std::numeric_limits<std::int32_t>::min(), 4546, 4547};
+    for (int trial = 0; trial < 500; ++trial) {
+        // Runs of a few values, as departures come, and now and then an
+        // extreme one.
+        TFlowArray conflicts {};
+        std::int32_t value = 0;
+        for (std::int32_t &c : conflicts) {
+            if (random() % 5 == 0)
+                value = static_cast<std::int32_t>(random() % 6000);
+            c = trial % 4 == 3 && random() % 8 == 0 ? odd[random() % 6] : value;
+        }
+        // Each step the larger of its green capacity and the gaps: the
+        // saturation flow less 0.22 of the conflicts, within 0..1000.
+        std::vector<std::int32_t> expected = green;
+        for (std::size_t j = 0; j < expected.size(); ++j)
+            expected[j] = std::max(expected[j],
+                                   std::clamp(1000 - RoundFlow(0.22 * conflicts[j]), 0, 1000));
+        SCOPED_TRACE(trial);
+        ASSERT_EQ(Capacity(x, 0, FlowRightTurn, &conflicts), expected);
+    }
+}
+
 TEST(FlowCapacityTest, AHalfCycleSignalRepeatsItsThirtySteps)
 {
     // Own cycle 50 s, 30 steps: round(30 x (25 + 4) %) = 9 to
