@@ -23,9 +23,10 @@ struct TFilter
     double B;
 };
 
-TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing)
+TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing,
+                            const TAssembledApproach &opposingLanes)
 {
-    if (AssembleLaneGroups(x, opposing).Lanes[LgThrough] <= 1)
+    if (opposingLanes.Lanes[LgThrough] <= 1)
         return {-0.0244, 0.71};
     if (x.Approaches[static_cast<std::size_t>(opposing)].Speed >= 40.0f)
         return {-0.0101, 0.83};
@@ -113,7 +114,10 @@ private:
         against.Arrivals.fill(
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
         ComputeDepartures(against);
-        const TFilter filter = PermittedLeftFilter(m_x, opposing);
+        const TFilter filter =
+            PermittedLeftFilter(m_x, opposing,
+                                m_satFlows ? m_satFlows->assembled(opposing)
+                                           : AssembleLaneGroups(m_x, opposing));
         // The departures take few values (arrivals, discharge): the filter
         // is worked out again only when they change.
         std::int32_t q = -1;
@@ -164,8 +168,18 @@ const TLaneGroupCounts &TSignalSatFlows::of(int approach) const
 {
     std::optional<TLaneGroupCounts> &flows = m_flows[static_cast<std::size_t>(approach)];
     if (!flows)
-        flows = AdjustedSaturationFlows(m_network, m_x, approach, SimulationSatFlows);
+        flows = AdjustedSaturationFlows(m_x, EffectiveCycle(m_network, m_x), approach,
+                                        SimulationSatFlows, assembled(approach),
+                                        assembled(OppositeApproach[approach]));
     return *flows;
+}
+
+const TAssembledApproach &TSignalSatFlows::assembled(int approach) const
+{
+    std::optional<TAssembledApproach> &lanes = m_assembled[static_cast<std::size_t>(approach)];
+    if (!lanes)
+        lanes = AssembleLaneGroups(m_x, approach);
+    return *lanes;
 }
 
 int SignalSteps(const IntersectionRecord &x)

@@ -58,12 +58,15 @@ public:
     { }
 
     const TLaneGroupCounts &of(int approach) const;
+    // The approach's lane groups after shared lanes are assigned.
+    const TAssembledApproach &assembled(int approach) const;
     const IntersectionRecord &signal() const { return m_x; }
 
 private:
     const TNetwork &m_network;
     const IntersectionRecord &m_x;
     mutable std::array<std::optional<TLaneGroupCounts>, ApproachCount> m_flows;
+    mutable std::array<std::optional<TAssembledApproach>, ApproachCount> m_assembled;
 };
 
 // What a capacity profile needs besides the signal.

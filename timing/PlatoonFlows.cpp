@@ -238,7 +238,7 @@ private:
         if (total > 0)
             for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
                 through.Arrivals[j] = RoundFlow(through.Arrivals[j] * queue.Scale);
-        const TAssembledApproach assembled = AssembleLaneGroups(x, m_d);
+        const TAssembledApproach &assembled = m_satFlows->assembled(m_d);
         const double volumes =
             std::accumulate(assembled.Volumes.begin(), assembled.Volumes.end(), 0.0);
         for (int g = 0; g < LaneGroupCount; ++g) {
