@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace korva {
 
@@ -33,6 +34,16 @@ TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing,
     return {-0.00066, 1.22};
 }
 
+// Movement starts of the signal's own, where those given (if any) are of
+// another cycle.
+std::optional<TMovementStarts> OwnStarts(const IntersectionRecord &x, float cycle,
+                                         const TMovementStarts *given)
+{
+    if (given && given->cycle() == cycle)
+        return std::nullopt;
+    return TMovementStarts(x, cycle);
+}
+
 class TCapacityFill
 {
 public:
@@ -43,8 +54,8 @@ public:
         , m_cycle(EffectiveCycle(network, x))
         , m_steps(SignalSteps(x))
         , m_capacity(capacity)
-        , m_ownStarts(x, m_cycle)
-        , m_starts(starts && starts->cycle() == m_cycle ? *starts : m_ownStarts)
+        , m_ownStarts(OwnStarts(x, m_cycle, starts))
+        , m_starts(m_ownStarts ? *m_ownStarts : *starts)
         , m_satFlows(satFlows)
     { }
 
@@ -139,7 +150,7 @@ private:
     float m_cycle;
     int m_steps;
     TFlowArray &m_capacity;
-    TMovementStarts m_ownStarts;
+    std::optional<TMovementStarts> m_ownStarts; // when none were given for the cycle
     const TMovementStarts &m_starts;
     const TSignalSatFlows *m_satFlows;
 };
@@ -216,7 +227,7 @@ void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const Movemen
 void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x, int approach,
                             int kind, TCycleFlowProfile &profile, const TCapacityInputs &inputs)
 {
-    profile.Capacity.fill(0);
+    profile.Capacity = TFlowArray {};
     // Kept flows of another signal are not used.
     const TSignalSatFlows *kept = inputs.SignalSatFlows && &inputs.SignalSatFlows->signal() == &x
         ? inputs.SignalSatFlows
