@@ -91,6 +91,14 @@ void Recurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag
 
 } // namespace
 
+TCycleFlowProfile::TCycleFlowProfile(int steps)
+    : Steps(steps)
+{
+    const auto first = static_cast<std::ptrdiff_t>(std::clamp(steps, 0, MaxFlowSteps));
+    for (TFlowArray *values : {&Arrivals, &Capacity, &Departures})
+        std::fill(values->begin() + first, values->end(), 0);
+}
+
 int WrapStep(int step, int n)
 {
     const int r = (step - 1) % n;

@@ -134,8 +134,15 @@ public:
         flows.Stops.reserve(count);
         for (std::size_t step = 0; step < count; ++step) {
             const std::size_t index = m_d == 0 ? step : count - 1 - step;
-            TFlowStop &stop = flows.Stops.emplace_back(index);
-            visit(*list[index], stop, step == 0, step + 1 < count, show);
+            const IntersectionLink &x = *list[index];
+            const int steps = SignalSteps(x);
+            if (steps > m_n) {
+                // The profiles so far repeat, cycle after cycle, to the longer cycle.
+                RepeatSteps(m_incoming, m_n, steps);
+                m_n = steps;
+            }
+            TFlowStop &stop = flows.Stops.emplace_back(index, steps, m_n);
+            visit(x, stop, step == 0, step + 1 < count, show);
         }
     }
 
@@ -143,13 +150,6 @@ private:
     void visit(const IntersectionLink &x, TFlowStop &stop, bool first, bool hasNext,
                std::uint8_t show)
     {
-        stop.Steps = SignalSteps(x);
-        if (stop.Steps > m_n) {
-            // The profiles so far repeat, cycle after cycle, to the longer cycle.
-            RepeatSteps(m_incoming, m_n, stop.Steps);
-            m_n = stop.Steps;
-        }
-        stop.N = m_n;
         stop.Window = FlowWindow(show, m_d, m_n);
         m_starts.emplace(x, EffectiveCycle(m_network, x));
         m_satFlows.emplace(m_network, x);
@@ -166,6 +166,7 @@ private:
         }
         if (!hasNext) {
             stop.ThroughStart = FindQueueStart(through);
+            std::fill_n(through.Departures.begin(), m_n, 0); // none leave the last signal
             return;
         }
         stop.Departs = true;
@@ -180,11 +181,11 @@ private:
     {
         const auto n = static_cast<std::size_t>(m_n);
         stop.Inflows.reserve(2);
-        TFlowInflow &left = stop.Inflows.emplace_back(m_leftFrom, LgLeftTurn);
+        TFlowInflow &left = stop.Inflows.emplace_back(m_leftFrom, LgLeftTurn, m_n);
         inflow(x, left, nullptr);
         for (std::size_t j = 0; j < n; ++j)
             departures[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
-        TFlowInflow &right = stop.Inflows.emplace_back(m_rightFrom, LgRightTurn);
+        TFlowInflow &right = stop.Inflows.emplace_back(m_rightFrom, LgRightTurn, m_n);
         inflow(x, right, &departures);
         for (std::size_t j = 0; j < n; ++j)
             departures[j] = AddFlows(departures[j], right.Profile.Departures[j]);
@@ -207,7 +208,7 @@ private:
     {
         TFlowLink &link = stop.Link.emplace(m_d == 0 ? stop.Index + 1 : stop.Index - 1,
                                             DistanceToNext(x, m_d),
-                                            x.Approaches[static_cast<std::size_t>(m_d)].Speed);
+                                            x.Approaches[static_cast<std::size_t>(m_d)].Speed, m_n);
         const ArterialParmRecord &parms = m_artery.ArterialParms;
         link.Dispersion = {link.Speed, m_network.Parameters.CycleLength, parms.DispersionFactor,
                            parms.DispersionTime};
@@ -215,6 +216,7 @@ private:
 
         TCycleFlowProfile &flow = link.Flow;
         flow.Steps = m_n;
+        std::fill_n(flow.Capacity.begin(), m_n, 0); // a link has none of its own
         addInflows(x, stop, flow.Departures);
         if (link.Speed > 0)
             Disperse(flow, flow, link.Length, link.Dispersion);
@@ -234,7 +236,7 @@ private:
         const double volume =
             AdjustedVolume(x.Approaches[static_cast<std::size_t>(m_d)].LaneGroups[LgThrough]);
         const double average = static_cast<double>(total) / m_n;
-        TFlowQueue &queue = into.emplace(total > 0 ? volume / average : 1.0);
+        TFlowQueue &queue = into.emplace(total > 0 ? volume / average : 1.0, m_n);
         if (total > 0)
             for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
                 through.Arrivals[j] = RoundFlow(through.Arrivals[j] * queue.Scale);
@@ -247,6 +249,7 @@ private:
             group.Lanes = assembled.Lanes[gg];
             TCycleFlowProfile &p = group.Profile;
             p.Steps = m_n;
+            std::fill_n(p.Departures.begin(), m_n, 0); // the queue is drawn, not its departures
             const double share = volumes > 0 ? assembled.Volumes[gg] / volumes : 0.0;
             if (share > 0)
                 for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)

@@ -19,9 +19,11 @@ struct TFlowInflow
 {
     // The walk builds these in place; a constructor of its own keeps the
     // profiles from being cleared twice (once whole, once member by member).
-    TFlowInflow(int approach, int movement)
+    // The profile's first steps are left to the walk, which computes them.
+    TFlowInflow(int approach, int movement, int steps)
         : Approach(approach)
         , Movement(movement)
+        , Profile(steps)
     { }
 
     int Approach = 0;
@@ -32,6 +34,10 @@ struct TFlowInflow
 
 struct TLaneGroupQueue
 {
+    explicit TLaneGroupQueue(int steps)
+        : Profile(steps)
+    { }
+
     std::uint16_t Lanes = 0; // after shared lanes are assigned
     TCycleFlowProfile Profile; // arrivals and capacity
     TQueueStart Start;
@@ -43,8 +49,9 @@ struct TLaneGroupQueue
 
 struct TFlowQueue
 {
-    explicit TFlowQueue(double scale)
+    TFlowQueue(double scale, int steps)
         : Scale(scale)
+        , Groups {TLaneGroupQueue(steps), TLaneGroupQueue(steps), TLaneGroupQueue(steps)}
     { }
 
     double Scale = 1; // of the dispersed arrivals, to the approach's volume
@@ -55,10 +62,11 @@ struct TFlowQueue
 // The link from a signal to the next one downstream.
 struct TFlowLink
 {
-    TFlowLink(std::size_t toIndex, double length, double speed)
+    TFlowLink(std::size_t toIndex, double length, double speed, int steps)
         : ToIndex(toIndex)
         , Length(length)
         , Speed(speed)
+        , Flow(steps)
     { }
 
     std::size_t ToIndex = 0; // in the artery's list
@@ -74,8 +82,11 @@ struct TFlowLink
 // One signal of the walk.
 struct TFlowStop
 {
-    explicit TFlowStop(std::size_t index)
+    TFlowStop(std::size_t index, int steps, int n)
         : Index(index)
+        , Steps(steps)
+        , N(n)
+        , Through(n)
     { }
 
     std::size_t Index = 0; // in the artery's list
