@@ -165,17 +165,22 @@ std::int64_t QueuePass(const TCycleFlowProfile &p, std::int32_t *departures, std
     return run.total;
 }
 
-// The first index from i on where red starts (no capacity after some), or n.
+// The first index from i on where red starts (no capacity after some), or n:
+// found by looking for the next step without capacity, and past a run of
+// them when the step before had none either.
 int NextRedStart(const TFlowArray &capacity, int i, int n)
 {
-    if (i >= n)
-        return n;
-    std::int32_t previous = capacity[Previous(i, n)];
-    for (; i < n; ++i) {
-        const std::int32_t current = capacity[static_cast<std::size_t>(i)];
-        if ((current == 0) & (previous > 0))
-            return i;
-        previous = current;
+    const auto begin = capacity.begin();
+    const auto end = begin + n;
+    auto at = begin + std::min(i, n);
+    while (at != end) {
+        at = std::find(at, end, 0);
+        if (at == end)
+            break;
+        const std::int32_t previous = at == begin ? *(end - 1) : *(at - 1);
+        if (previous > 0)
+            return static_cast<int>(at - begin);
+        at = std::find_if(at, end, [](std::int32_t c) { return c != 0; });
     }
     return n;
 }
