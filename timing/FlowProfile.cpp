@@ -189,6 +189,15 @@ int NextRedStart(const TFlowArray &capacity, int i, int n)
 
 namespace {
 
+// No arrivals, and no capacity below 0 (which could queue even nothing).
+bool NoneArrive(const TCycleFlowProfile &p)
+{
+    const auto arrivals = p.Arrivals.begin();
+    const auto capacity = p.Capacity.begin();
+    return std::all_of(arrivals, arrivals + p.Steps, [](std::int32_t a) { return a == 0; })
+        && std::none_of(capacity, capacity + p.Steps, [](std::int32_t c) { return c < 0; });
+}
+
 // Tries every start of red, as FindQueueStart. With departures, each pass
 // writes them too; cleared tells whether the start found is the last one
 // tried and leaves no queue, so that its pass wrote the departures from it.
@@ -200,6 +209,17 @@ TQueueStart SearchQueueStart(const TCycleFlowProfile &p, std::int32_t *departure
     bool found = false;
     std::int64_t bestTotal = 0;
     cleared = false;
+    if (NoneArrive(p)) {
+        // No queue ever stands: the first start of red clears, as every
+        // other, and nothing departs.
+        if (const int first = NextRedStart(p.Capacity, 0, n); first < n) {
+            best.Step = first + 1;
+            cleared = true;
+            if constexpr (WithDepartures)
+                std::fill_n(departures, n, 0);
+        }
+        return best;
+    }
     for (int i = NextRedStart(p.Capacity, 0, n); i < n; i = NextRedStart(p.Capacity, i + 1, n)) {
         std::int64_t largest = 0;
         const std::int64_t total =

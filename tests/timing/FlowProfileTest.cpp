@@ -173,6 +173,13 @@ TEST(FlowProfileTest, QueueAndDeparturesMatchTheStepByStepSearchOnRandomProfiles
             // Departures left over from before must all be replaced.
             p.Departures[i] = static_cast<std::int32_t>(random());
         }
+        // Some profiles have no arrivals at all, a few of them a capacity
+        // below 0 somewhere.
+        if (trial % 13 == 0) {
+            std::fill_n(p.Arrivals.begin(), p.Steps, 0);
+            if (trial % 3 == 0)
+                p.Capacity[random() % static_cast<unsigned>(p.Steps)] = -1;
+        }
         SCOPED_TRACE(trial);
         const TQueueStart expected = ReferenceQueueStart(p);
         const std::vector<std::int32_t> departures = ReferenceDepartures(p, expected);
