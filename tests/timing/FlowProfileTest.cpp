@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -198,6 +200,30 @@ TEST(FlowProfileTest, QueueAndDeparturesMatchTheStepByStepSearchOnRandomProfiles
     // from the residual of one that does not.
     EXPECT_GT(cleared, 100);
     EXPECT_GT(residual, 100);
+}
+
+TEST(FlowProfileTest, AProfileBuiltForItsStepsClearsOnlyTheStepsBeyond)
+{
+    for (const int steps : {0, 1, 30, 60, 119, 120, 150, -5}) {
+        SCOPED_TRACE(steps);
+        // Built over memory full of other flows: the first steps keep them.
+        alignas(TCycleFlowProfile) unsigned char storage[sizeof(TCycleFlowProfile)];
+        std::memset(storage, 0x11, sizeof storage);
+        const auto *p = new (storage) TCycleFlowProfile(steps);
+        const int kept = std::clamp(steps, 0, MaxFlowSteps);
+        EXPECT_EQ(p->Steps, steps);
+        for (const TFlowArray *values : {&p->Arrivals, &p->Capacity, &p->Departures}) {
+            EXPECT_EQ(std::vector<std::int32_t>(values->begin(), values->begin() + kept),
+                      std::vector<std::int32_t>(static_cast<std::size_t>(kept), 0x11111111));
+            EXPECT_EQ(std::vector<std::int32_t>(values->begin() + kept, values->end()),
+                      std::vector<std::int32_t>(static_cast<std::size_t>(MaxFlowSteps - kept), 0));
+        }
+    }
+    // Built whole, every step is 0.
+    const TCycleFlowProfile whole;
+    EXPECT_EQ(whole.Steps, StepsPerNetworkCycle);
+    for (const TFlowArray *values : {&whole.Arrivals, &whole.Capacity, &whole.Departures})
+        EXPECT_EQ(*values, TFlowArray {});
 }
 
 TEST(FlowProfileTest, DeparturesDischargeTheQueueAtCapacity)
