@@ -185,10 +185,6 @@ int NextRedStart(const TFlowArray &capacity, int i, int n)
     return n;
 }
 
-} // namespace
-
-namespace {
-
 // No arrivals, and no capacity below 0 (which could queue even nothing).
 bool NoneArrive(const TCycleFlowProfile &p)
 {
