@@ -148,8 +148,16 @@ double TurnProportion(const IntersectionRecord &x, int approach, const TAssemble
 TLaneGroupCounts AdjustedSaturationFlows(const IntersectionRecord &x, float cycle, int approach,
                                          TSatFlowOptions options)
 {
-    TAssembledApproach own = AssembleLaneGroups(x, approach);
-    const TAssembledApproach opposing = AssembleLaneGroups(x, OppositeApproach[approach]);
+    return AdjustedSaturationFlows(x, cycle, approach, options, AssembleLaneGroups(x, approach),
+                                   AssembleLaneGroups(x, OppositeApproach[approach]));
+}
+
+TLaneGroupCounts AdjustedSaturationFlows(const IntersectionRecord &x, float cycle, int approach,
+                                         TSatFlowOptions options, const TAssembledApproach &assembled,
+                                         const TAssembledApproach &opposing)
+{
+    // De-facto left-turn lanes are taken from the approach's own.
+    TAssembledApproach own = assembled;
     const TLeftTurnInput in {x, cycle, approach, own, opposing, options.ProtectedOnly};
     TLaneGroupCounts s {};
     bool deFactoLeft = false;

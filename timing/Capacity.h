@@ -78,6 +78,11 @@ TLaneGroupCounts AdjustedSaturationFlows(const IntersectionRecord &x, float cycl
                                          TSatFlowOptions options);
 TLaneGroupCounts AdjustedSaturationFlows(const TNetwork &network, const IntersectionRecord &x,
                                          int approach, TSatFlowOptions options);
+// The same from the lane groups of the approach and of the opposing approach
+// already assembled (for a caller that keeps them for several approaches).
+TLaneGroupCounts AdjustedSaturationFlows(const IntersectionRecord &x, float cycle, int approach,
+                                         TSatFlowOptions options, const TAssembledApproach &own,
+                                         const TAssembledApproach &opposing);
 
 // The artery's largest DownStreamCapacity per direction.
 void RecomputeMaxDownStreamCapacity(TDiagramArterial &artery);

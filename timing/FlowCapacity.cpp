@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace korva {
 
@@ -22,13 +24,24 @@ struct TFilter
     double B;
 };
 
-TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing)
+TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing,
+                            const TAssembledApproach &opposingLanes)
 {
-    if (AssembleLaneGroups(x, opposing).Lanes[LgThrough] <= 1)
+    if (opposingLanes.Lanes[LgThrough] <= 1)
         return {-0.0244, 0.71};
     if (x.Approaches[static_cast<std::size_t>(opposing)].Speed >= 40.0f)
         return {-0.0101, 0.83};
     return {-0.00066, 1.22};
+}
+
+// Movement starts of the signal's own, where those given (if any) are of
+// another cycle.
+std::optional<TMovementStarts> OwnStarts(const IntersectionRecord &x, float cycle,
+                                         const TMovementStarts *given)
+{
+    if (given && given->cycle() == cycle)
+        return std::nullopt;
+    return TMovementStarts(x, cycle);
 }
 
 class TCapacityFill
@@ -41,29 +54,36 @@ public:
         , m_cycle(EffectiveCycle(network, x))
         , m_steps(SignalSteps(x))
         , m_capacity(capacity)
-        , m_ownStarts(x, m_cycle)
-        , m_starts(starts && starts->cycle() == m_cycle ? *starts : m_ownStarts)
+        , m_ownStarts(OwnStarts(x, m_cycle, starts))
+        , m_starts(m_ownStarts ? *m_ownStarts : *starts)
         , m_satFlows(satFlows)
     { }
 
     bool valid() const { return m_cycle > 0.0f; }
     int steps() const { return m_steps; }
 
-    // The effective green of one movement's own interval.
-    void movement(int approach, int movement, std::int32_t value, TFlowArray &into) const
+    // The effective green of one movement's own interval (none without one).
+    TGreenSteps green(int approach, int movement) const
     {
         const MovementRecord &m =
             approachOf(approach).Movements[static_cast<std::size_t>(movement)];
-        if (m.Split >= AlwaysGreenSplit) {
-            FillEffectiveGreen(into, m_steps, 0.0, m, m_cycle, value);
-            return;
-        }
+        if (m.Split >= AlwaysGreenSplit)
+            return EffectiveGreenSteps(m_steps, 0.0, m, m_cycle);
         if (const auto start = m_starts.start(approach, movement))
-            FillEffectiveGreen(into, m_steps, *start, m, m_cycle, value);
+            return EffectiveGreenSteps(m_steps, *start, m, m_cycle);
+        return {};
     }
+
+    void fill(const TGreenSteps &green, std::int32_t value, TFlowArray &into) const
+    {
+        for (const auto &[from, to] : green.runs(m_steps))
+            for (std::size_t j = from; j < to; ++j)
+                into[j] = std::max(into[j], value);
+    }
+
     void movement(int approach, int movement, std::int32_t value) const
     {
-        this->movement(approach, movement, value, m_capacity);
+        fill(green(approach, movement), value, m_capacity);
     }
 
     void leftTurn(int approach, std::int32_t s) const
@@ -90,36 +110,39 @@ private:
         return m_x.Approaches[static_cast<std::size_t>(a)];
     }
 
-    // During the opposing through green, the gaps in its modelled departures.
+    // During the opposing through green, the gaps in its modelled departures:
+    // those of its through lane group's volume, arriving evenly, discharged
+    // in that green at its saturation flow.
     void permittedLeft(int opposing, std::int32_t s) const
     {
-        TFlowArray green {};
-        movement(opposing, MvThrough, 1, green);
+        const TGreenSteps green = this->green(opposing, MvThrough);
+        const TLaneGroupCounts opposingFlows = m_satFlows
+            ? m_satFlows->of(opposing)
+            : AdjustedSaturationFlows(m_network, m_x, opposing, SimulationSatFlows);
         TCycleFlowProfile against;
         against.Steps = m_steps;
-        TCapacityInputs inputs;
-        inputs.Starts = &m_starts;
-        inputs.SignalSatFlows = m_satFlows;
-        ComputeCapacityProfile(m_network, m_x, opposing, FlowThrough, against, inputs);
+        fill(green, opposingFlows[FlowThrough], against.Capacity);
         against.Arrivals.fill(
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
         ComputeDepartures(against);
-        const TFilter filter = PermittedLeftFilter(m_x, opposing);
+        const TFilter filter =
+            PermittedLeftFilter(m_x, opposing,
+                                m_satFlows ? m_satFlows->assembled(opposing)
+                                           : AssembleLaneGroups(m_x, opposing));
         // The departures take few values (arrivals, discharge): the filter
         // is worked out again only when they change.
         std::int32_t q = -1;
         std::int32_t filtered = 0;
-        for (std::size_t j = 0; j < static_cast<std::size_t>(m_steps); ++j) {
-            if (green[j] <= 0)
-                continue;
-            if (const std::int32_t next = std::max(0, against.Departures[j]); next != q) {
-                q = next;
-                filtered = std::min(
-                    s,
-                    RoundFlow(s * std::exp(filter.A * std::pow(static_cast<double>(q), filter.B))));
+        for (const auto &[from, to] : green.runs(m_steps))
+            for (std::size_t j = from; j < to; ++j) {
+                if (const std::int32_t next = std::max(0, against.Departures[j]); next != q) {
+                    q = next;
+                    filtered = std::min(s, RoundFlow(s * std::exp(filter.A
+                                                                  * std::pow(static_cast<double>(q),
+                                                                             filter.B))));
+                }
+                m_capacity[j] = std::max(m_capacity[j], filtered);
             }
-            m_capacity[j] = std::max(m_capacity[j], filtered);
-        }
     }
 
     const TNetwork &m_network;
@@ -127,7 +150,7 @@ private:
     float m_cycle;
     int m_steps;
     TFlowArray &m_capacity;
-    TMovementStarts m_ownStarts;
+    std::optional<TMovementStarts> m_ownStarts; // when none were given for the cycle
     const TMovementStarts &m_starts;
     const TSignalSatFlows *m_satFlows;
 };
@@ -137,9 +160,15 @@ void TurnOnRed(const ApproachRecord &approach, std::int32_t s, const TFlowArray 
 {
     if (!approach.RightTurnOnRed || approach.LaneGroups[LgRightTurn].Volume == 0)
         return;
+    // The conflicts take few values (discharge, arrivals, none): the gaps
+    // are worked out again only when they change.
+    std::int64_t seen = std::numeric_limits<std::int64_t>::min(); // none yet
+    std::int32_t gaps = 0;
     for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
-        const std::int32_t gaps =
-            std::clamp(s - RoundFlow(TurnOnRedConflictFactor * conflicts[j]), 0, s);
+        if (conflicts[j] != seen) {
+            seen = conflicts[j];
+            gaps = std::clamp(s - RoundFlow(TurnOnRedConflictFactor * conflicts[j]), 0, s);
+        }
         capacity[j] = std::max(capacity[j], gaps);
     }
 }
@@ -150,8 +179,18 @@ const TLaneGroupCounts &TSignalSatFlows::of(int approach) const
 {
     std::optional<TLaneGroupCounts> &flows = m_flows[static_cast<std::size_t>(approach)];
     if (!flows)
-        flows = AdjustedSaturationFlows(m_network, m_x, approach, SimulationSatFlows);
+        flows = AdjustedSaturationFlows(m_x, EffectiveCycle(m_network, m_x), approach,
+                                        SimulationSatFlows, assembled(approach),
+                                        assembled(OppositeApproach[approach]));
     return *flows;
+}
+
+const TAssembledApproach &TSignalSatFlows::assembled(int approach) const
+{
+    std::optional<TAssembledApproach> &lanes = m_assembled[static_cast<std::size_t>(approach)];
+    if (!lanes)
+        lanes = AssembleLaneGroups(m_x, approach);
+    return *lanes;
 }
 
 int SignalSteps(const IntersectionRecord &x)
@@ -160,11 +199,10 @@ int SignalSteps(const IntersectionRecord &x)
                       MaxFlowSteps);
 }
 
-void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
-                        double cycle, std::int32_t value)
+TGreenSteps EffectiveGreenSteps(int m, double start, const MovementRecord &movement, double cycle)
 {
     if (!(cycle > 0) || m <= 0)
-        return;
+        return {};
     int first = 0;
     int count = m;
     if (movement.Split < AlwaysGreenSplit) {
@@ -175,23 +213,27 @@ void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const Movemen
             RoundFlow(((start + movement.Split) * 0.01 - movement.ClearanceLostTime / cycle) * m);
         count = std::clamp(end - first, 0, m);
     }
-    auto j = static_cast<std::size_t>(WrapStep(first + 1, m) - 1);
-    for (int i = 0; i < count; ++i) {
-        capacity[j] = std::max(capacity[j], value);
-        j = j + 1 == static_cast<std::size_t>(m) ? 0 : j + 1;
-    }
+    return {static_cast<std::size_t>(WrapStep(first + 1, m) - 1), static_cast<std::size_t>(count)};
+}
+
+void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
+                        double cycle, std::int32_t value)
+{
+    for (const auto &[from, to] : EffectiveGreenSteps(m, start, movement, cycle).runs(m))
+        for (std::size_t j = from; j < to; ++j)
+            capacity[j] = std::max(capacity[j], value);
 }
 
 void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x, int approach,
                             int kind, TCycleFlowProfile &profile, const TCapacityInputs &inputs)
 {
-    profile.Capacity.fill(0);
-    profile.Steps = std::max(profile.Steps, SignalSteps(x));
+    profile.Capacity = TFlowArray {};
     // Kept flows of another signal are not used.
     const TSignalSatFlows *kept = inputs.SignalSatFlows && &inputs.SignalSatFlows->signal() == &x
         ? inputs.SignalSatFlows
         : nullptr;
     const TCapacityFill fill(network, x, profile.Capacity, inputs.Starts, kept);
+    profile.Steps = std::max(profile.Steps, fill.steps());
     if (!fill.valid())
         return;
     TLaneGroupCounts s {};

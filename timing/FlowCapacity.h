@@ -19,9 +19,30 @@ enum FlowMovementKind : int { FlowThrough = 0, FlowLeftTurn = 1, FlowRightTurn =
 // a double cycle.
 int SignalSteps(const IntersectionRecord &x);
 
-// Fills count steps of an effective green with value (keeping any larger
-// value there): the split of percent from start percent of the cycle, less
-// the lost times, over m steps of a cycle of cycle seconds.
+// The steps of an effective green: Count steps from index First, on across
+// the cycle's end.
+struct TGreenSteps
+{
+    std::size_t First = 0;
+    std::size_t Count = 0;
+
+    // As at most two straight runs of indices [from, to) of a cycle of m steps.
+    std::array<std::array<std::size_t, 2>, 2> runs(int m) const
+    {
+        const std::size_t end = First + Count;
+        const auto steps = static_cast<std::size_t>(m);
+        if (end <= steps)
+            return {{{First, end}, {0, 0}}};
+        return {{{First, steps}, {0, end - steps}}};
+    }
+};
+
+// The effective green of a movement: the split of percent from start percent
+// of the cycle, less the lost times, over m steps of a cycle of cycle seconds.
+TGreenSteps EffectiveGreenSteps(int m, double start, const MovementRecord &movement, double cycle);
+
+// Fills the steps of that effective green with value (keeping any larger
+// value there).
 void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
                         double cycle, std::int32_t value);
 
@@ -37,12 +58,15 @@ public:
     { }
 
     const TLaneGroupCounts &of(int approach) const;
+    // The approach's lane groups after shared lanes are assigned.
+    const TAssembledApproach &assembled(int approach) const;
     const IntersectionRecord &signal() const { return m_x; }
 
 private:
     const TNetwork &m_network;
     const IntersectionRecord &m_x;
     mutable std::array<std::optional<TLaneGroupCounts>, ApproachCount> m_flows;
+    mutable std::array<std::optional<TAssembledApproach>, ApproachCount> m_assembled;
 };
 
 // What a capacity profile needs besides the signal.

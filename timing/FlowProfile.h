@@ -20,10 +20,20 @@ using TFlowArray = std::array<std::int32_t, MaxFlowSteps>;
 
 struct TCycleFlowProfile
 {
+    // Every step of every array 0.
+    TCycleFlowProfile()
+        : Arrivals {}
+        , Capacity {}
+        , Departures {}
+    { }
+    // For a computation that writes the first steps of every array itself:
+    // only the steps beyond them are set to 0 here.
+    explicit TCycleFlowProfile(int steps);
+
     int Steps = StepsPerNetworkCycle; // N
-    TFlowArray Arrivals {};
-    TFlowArray Capacity {};
-    TFlowArray Departures {};
+    TFlowArray Arrivals;
+    TFlowArray Capacity;
+    TFlowArray Departures;
 };
 
 // The nearest integer, halves to even, held in the range of int32 (NaN: 0,
@@ -75,6 +85,8 @@ TQueueStart FindQueueStart(const TCycleFlowProfile &profile);
 int ComputeDepartures(TCycleFlowProfile &profile);
 // The same from a queue start already found.
 int ComputeDepartures(TCycleFlowProfile &profile, const TQueueStart &start);
+// Both at once: the queue start, and the departures from it.
+TQueueStart ComputeQueue(TCycleFlowProfile &profile);
 
 // Platoon dispersion along a link. Negative factors and times count as 0.
 struct TDispersionParms

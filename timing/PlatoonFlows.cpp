@@ -40,11 +40,11 @@ class TQueueCounter
 {
 public:
     TQueueCounter(double lanes, double feetPerVehicle, double cycle, double linkFeet, double speed)
-        : m_lanes(lanes)
+        : m_laneSpeed(lanes * speed)
         , m_vehicleMiles(feetPerVehicle / 5280.0)
         , m_feetPerCount(feetPerVehicle * cycle / 216000.0 / lanes)
         , m_linkFeet(linkFeet)
-        , m_speed(speed)
+        , m_moving(speed > 0)
     { }
 
     void run(TLaneGroupQueue &g) const
@@ -54,17 +54,20 @@ public:
         g.Front.assign(static_cast<std::size_t>(n), 0.0);
         if (!(m_feetPerCount > 0))
             return;
+        // The arrivals change from step to step: all are converted first, in
+        // one run with no test of their own. Capacity takes a few values:
+        // each is converted again only when it changes.
+        std::array<double, MaxFlowSteps> arriving;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
+            arriving[j] = counted(g.Profile.Arrivals[j]);
+        TLastCounted capacity;
         double back = g.Start.Residual;
         double front = 0;
-        // Capacity takes a few values and arrivals repeat often: each is
-        // converted again only when it changes.
-        TLastCounted arrivals;
-        TLastCounted capacity;
         // From the queue start to the cycle's end, then on from its beginning.
         const auto first = static_cast<std::size_t>(WrapStep(g.Start.Step, n) - 1);
         for (const auto &[from, to] : CycleRuns(first, n))
             for (std::size_t j = from; j < to; ++j) {
-                back += counted(g.Profile.Arrivals[j], arrivals);
+                back += arriving[j];
                 front += counted(g.Profile.Capacity[j], capacity);
                 if (front >= back)
                     back = front = 0;
@@ -93,17 +96,17 @@ private:
     // queue would outrun any speed, it fills the link.
     double counted(std::int32_t flow) const
     {
-        const double rest = 1.0 - flow * m_vehicleMiles / (m_lanes * m_speed);
-        if (!(m_speed > 0) || !(rest > 0))
+        const double rest = 1.0 - flow * m_vehicleMiles / m_laneSpeed;
+        if (!m_moving || !(rest > 0))
             return RoundFlow(m_linkFeet / m_feetPerCount);
         return RoundFlow(flow / rest);
     }
 
-    double m_lanes;
+    double m_laneSpeed; // lanes x speed
     double m_vehicleMiles;
     double m_feetPerCount;
     double m_linkFeet;
-    double m_speed;
+    bool m_moving;
 };
 
 class TDirectionWalk
@@ -131,9 +134,15 @@ public:
         flows.Stops.reserve(count);
         for (std::size_t step = 0; step < count; ++step) {
             const std::size_t index = m_d == 0 ? step : count - 1 - step;
-            TFlowStop &stop = flows.Stops.emplace_back();
-            stop.Index = index;
-            visit(*list[index], stop, step == 0, step + 1 < count, show);
+            const IntersectionLink &x = *list[index];
+            const int steps = SignalSteps(x);
+            if (steps > m_n) {
+                // The profiles so far repeat, cycle after cycle, to the longer cycle.
+                RepeatSteps(m_incoming, m_n, steps);
+                m_n = steps;
+            }
+            TFlowStop &stop = flows.Stops.emplace_back(index, steps, m_n);
+            visit(x, stop, step == 0, step + 1 < count, show);
         }
     }
 
@@ -141,13 +150,6 @@ private:
     void visit(const IntersectionLink &x, TFlowStop &stop, bool first, bool hasNext,
                std::uint8_t show)
     {
-        stop.Steps = SignalSteps(x);
-        if (stop.Steps > m_n) {
-            // The profiles so far repeat, cycle after cycle, to the longer cycle.
-            RepeatSteps(m_incoming, m_n, stop.Steps);
-            m_n = stop.Steps;
-        }
-        stop.N = m_n;
         stop.Window = FlowWindow(show, m_d, m_n);
         m_starts.emplace(x, EffectiveCycle(m_network, x));
         m_satFlows.emplace(m_network, x);
@@ -160,32 +162,33 @@ private:
             through.Arrivals.fill(UniformFlow(x, m_d, LgThrough));
         } else {
             through.Arrivals = m_incoming;
-            queueAt(x, through, s, stop.Queue.emplace());
+            queueAt(x, through, s, stop.Queue);
         }
-        stop.ThroughStart = FindQueueStart(through);
-        if (!hasNext)
+        if (!hasNext) {
+            stop.ThroughStart = FindQueueStart(through);
+            std::fill_n(through.Departures.begin(), m_n, 0); // none leave the last signal
             return;
+        }
         stop.Departs = true;
-        ComputeDepartures(through, stop.ThroughStart);
+        stop.ThroughStart = ComputeQueue(through);
         departLink(x, stop);
     }
 
     // The turns entering the link, the left turns first: right turns on red
-    // yield to them and to the through departures.
-    void addInflows(const IntersectionLink &x, TFlowStop &stop)
+    // yield to them and to the through departures. Their departures are
+    // added to the through departures into the link's.
+    void addInflows(const IntersectionLink &x, TFlowStop &stop, TFlowArray &departures)
     {
+        const auto n = static_cast<std::size_t>(m_n);
         stop.Inflows.reserve(2);
-        TFlowInflow &left = stop.Inflows.emplace_back();
-        left.Approach = m_leftFrom;
-        left.Movement = LgLeftTurn;
+        TFlowInflow &left = stop.Inflows.emplace_back(m_leftFrom, LgLeftTurn, m_n);
         inflow(x, left, nullptr);
-        TFlowArray conflicts {};
-        for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-            conflicts[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
-        TFlowInflow &right = stop.Inflows.emplace_back();
-        right.Approach = m_rightFrom;
-        right.Movement = LgRightTurn;
-        inflow(x, right, &conflicts);
+        for (std::size_t j = 0; j < n; ++j)
+            departures[j] = AddFlows(stop.Through.Departures[j], left.Profile.Departures[j]);
+        TFlowInflow &right = stop.Inflows.emplace_back(m_rightFrom, LgRightTurn, m_n);
+        inflow(x, right, &departures);
+        for (std::size_t j = 0; j < n; ++j)
+            departures[j] = AddFlows(departures[j], right.Profile.Departures[j]);
     }
 
     void inflow(const IntersectionLink &x, TFlowInflow &turn, const TFlowArray *conflicts)
@@ -198,17 +201,14 @@ private:
         inputs.Starts = &*m_starts;
         inputs.SignalSatFlows = &*m_satFlows;
         ComputeCapacityProfile(m_network, x, turn.Approach, turn.Movement, p, inputs);
-        turn.Start = FindQueueStart(p);
-        ComputeDepartures(p, turn.Start);
+        turn.Start = ComputeQueue(p);
     }
 
     void departLink(const IntersectionLink &x, TFlowStop &stop)
     {
-        addInflows(x, stop);
-        TFlowLink &link = stop.Link.emplace();
-        link.ToIndex = m_d == 0 ? stop.Index + 1 : stop.Index - 1;
-        link.Length = DistanceToNext(x, m_d);
-        link.Speed = x.Approaches[static_cast<std::size_t>(m_d)].Speed;
+        TFlowLink &link = stop.Link.emplace(m_d == 0 ? stop.Index + 1 : stop.Index - 1,
+                                            DistanceToNext(x, m_d),
+                                            x.Approaches[static_cast<std::size_t>(m_d)].Speed, m_n);
         const ArterialParmRecord &parms = m_artery.ArterialParms;
         link.Dispersion = {link.Speed, m_network.Parameters.CycleLength, parms.DispersionFactor,
                            parms.DispersionTime};
@@ -216,10 +216,8 @@ private:
 
         TCycleFlowProfile &flow = link.Flow;
         flow.Steps = m_n;
-        flow.Departures = stop.Through.Departures;
-        for (const TFlowInflow &turn : stop.Inflows)
-            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-                flow.Departures[j] = AddFlows(flow.Departures[j], turn.Profile.Departures[j]);
+        std::fill_n(flow.Capacity.begin(), m_n, 0); // a link has none of its own
+        addInflows(x, stop, flow.Departures);
         if (link.Speed > 0)
             Disperse(flow, flow, link.Length, link.Dispersion);
         else
@@ -232,18 +230,17 @@ private:
     // The arrivals at x, scaled to the volume of its through lane group and
     // shared among its lane groups; the queue of the lane group shown.
     void queueAt(const IntersectionLink &x, TCycleFlowProfile &through, const TLaneGroupCounts &s,
-                 TFlowQueue &queue)
+                 std::optional<TFlowQueue> &into)
     {
         const std::int64_t total = Sum(through.Arrivals, m_n);
-        if (total > 0) {
-            const double average = static_cast<double>(total) / m_n;
-            queue.Scale =
-                AdjustedVolume(x.Approaches[static_cast<std::size_t>(m_d)].LaneGroups[LgThrough])
-                / average;
+        const double volume =
+            AdjustedVolume(x.Approaches[static_cast<std::size_t>(m_d)].LaneGroups[LgThrough]);
+        const double average = static_cast<double>(total) / m_n;
+        TFlowQueue &queue = into.emplace(total > 0 ? volume / average : 1.0, m_n);
+        if (total > 0)
             for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
                 through.Arrivals[j] = RoundFlow(through.Arrivals[j] * queue.Scale);
-        }
-        const TAssembledApproach assembled = AssembleLaneGroups(x, m_d);
+        const TAssembledApproach &assembled = m_satFlows->assembled(m_d);
         const double volumes =
             std::accumulate(assembled.Volumes.begin(), assembled.Volumes.end(), 0.0);
         for (int g = 0; g < LaneGroupCount; ++g) {
@@ -252,9 +249,13 @@ private:
             group.Lanes = assembled.Lanes[gg];
             TCycleFlowProfile &p = group.Profile;
             p.Steps = m_n;
+            std::fill_n(p.Departures.begin(), m_n, 0); // the queue is drawn, not its departures
             const double share = volumes > 0 ? assembled.Volumes[gg] / volumes : 0.0;
-            for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
-                p.Arrivals[j] = RoundFlow(through.Arrivals[j] * share);
+            if (share > 0)
+                for (std::size_t j = 0; j < static_cast<std::size_t>(m_n); ++j)
+                    p.Arrivals[j] = RoundFlow(through.Arrivals[j] * share);
+            else // none of any arrivals (all flows are finite)
+                std::fill_n(p.Arrivals.begin(), m_n, 0);
             if (g == LgThrough) {
                 p.Capacity = through.Capacity; // the same lane group
             } else {

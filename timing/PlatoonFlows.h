@@ -17,6 +17,15 @@ namespace korva {
 // A turning movement from the cross street into the link.
 struct TFlowInflow
 {
+    // The walk builds these in place; a constructor of its own keeps the
+    // profiles from being cleared twice (once whole, once member by member).
+    // The profile's first steps are left to the walk, which computes them.
+    TFlowInflow(int approach, int movement, int steps)
+        : Approach(approach)
+        , Movement(movement)
+        , Profile(steps)
+    { }
+
     int Approach = 0;
     int Movement = 0; // lane group: 1 left turn, 2 right turn
     TCycleFlowProfile Profile;
@@ -25,6 +34,10 @@ struct TFlowInflow
 
 struct TLaneGroupQueue
 {
+    explicit TLaneGroupQueue(int steps)
+        : Profile(steps)
+    { }
+
     std::uint16_t Lanes = 0; // after shared lanes are assigned
     TCycleFlowProfile Profile; // arrivals and capacity
     TQueueStart Start;
@@ -36,6 +49,11 @@ struct TLaneGroupQueue
 
 struct TFlowQueue
 {
+    TFlowQueue(double scale, int steps)
+        : Scale(scale)
+        , Groups {TLaneGroupQueue(steps), TLaneGroupQueue(steps), TLaneGroupQueue(steps)}
+    { }
+
     double Scale = 1; // of the dispersed arrivals, to the approach's volume
     int LaneGroup = -1; // the one drawn; -1 none
     std::array<TLaneGroupQueue, 3> Groups;
@@ -44,6 +62,13 @@ struct TFlowQueue
 // The link from a signal to the next one downstream.
 struct TFlowLink
 {
+    TFlowLink(std::size_t toIndex, double length, double speed, int steps)
+        : ToIndex(toIndex)
+        , Length(length)
+        , Speed(speed)
+        , Flow(steps)
+    { }
+
     std::size_t ToIndex = 0; // in the artery's list
     double Length = 0; // feet
     double Speed = 0; // miles per hour; not drawn unless positive
@@ -57,6 +82,13 @@ struct TFlowLink
 // One signal of the walk.
 struct TFlowStop
 {
+    TFlowStop(std::size_t index, int steps, int n)
+        : Index(index)
+        , Steps(steps)
+        , N(n)
+        , Through(n)
+    { }
+
     std::size_t Index = 0; // in the artery's list
     int Steps = StepsPerNetworkCycle; // M: of the signal's own cycle
     int N = StepsPerNetworkCycle; // of the profiles from here on

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace korva::test {
@@ -73,6 +75,69 @@ TEST(FlowCapacityTest, EffectiveGreenKeepsItsLengthAcrossTheCycleEnd)
     FillEffectiveGreen(capacity, 60, 90.0, m, 100.0, 1800);
     EXPECT_EQ(std::vector<std::int32_t>(capacity.begin(), capacity.begin() + 60),
               Expected({{56, 60, 1800}, {1, 11, 1800}}));
+}
+
+// The effective green step by step: the first step and the count as the
+// split and lost times give them, each step kept at the larger value,
+// wrapping at the end of the cycle.
+void ReferenceFill(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
+                   double cycle, std::int32_t value)
+{
+    if (!(cycle > 0) || m <= 0)
+        return;
+    int first = 0;
+    int count = m;
+    if (movement.Split < 99.9f) {
+        first = RoundFlow(m * (start + movement.StartUpLostTime * 100.0 / cycle) / 100.0);
+        const int end =
+            RoundFlow(((start + movement.Split) * 0.01 - movement.ClearanceLostTime / cycle) * m);
+        count = std::clamp(end - first, 0, m);
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto j = static_cast<std::size_t>(((first + i) % m + m) % m);
+        capacity[j] = std::max(capacity[j], value);
+    }
+}
+
+TEST(FlowCapacityTest, EffectiveGreenMatchesTheStepByStepFillOnRandomMovements)
+{
+    std::mt19937 random(20261214);
+    const auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const float odd[] = {0.0f, -5.0f, 1.0e6f, -1.0e6f, std::numeric_limits<float>::quiet_NaN()};
+    const std::int32_t values[] = {0, 1, 1800, -1, std::numeric_limits<std::int32_t>::max(),
+                                   std::numeric_limits<std::int32_t>::min()};
+    int wrapped = 0;
+    for (int trial = 0; trial < 5000; ++trial) {
+        const int m = trial % 7 == 0 ? static_cast<int>(random() % 3) : 1 + static_cast<int>(random() % 120);
+        MovementRecord movement;
+        movement.Split = trial % 11 == 0 ? 99.9f + static_cast<float>(uniform(0, 5))
+                                         : static_cast<float>(uniform(-10, 110));
+        movement.StartUpLostTime = static_cast<float>(uniform(0, 8));
+        movement.ClearanceLostTime = static_cast<float>(uniform(0, 8));
+        if (trial % 13 == 0)
+            movement.StartUpLostTime = odd[random() % 5];
+        if (trial % 17 == 0)
+            movement.ClearanceLostTime = odd[random() % 5];
+        const double start = uniform(-150, 250);
+        const double cycle = trial % 19 == 0 ? uniform(-50, 1) : uniform(20, 200);
+        const std::int32_t value = values[random() % 6];
+        TFlowArray before {};
+        for (std::int32_t &c : before)
+            c = random() % 3 == 0 ? 0 : static_cast<std::int32_t>(random());
+        SCOPED_TRACE(trial);
+        TFlowArray expected = before;
+        ReferenceFill(expected, m, start, movement, cycle, value);
+        TFlowArray filled = before;
+        FillEffectiveGreen(filled, m, start, movement, cycle, value);
+        ASSERT_EQ(filled, expected);
+        const TGreenSteps green = EffectiveGreenSteps(m, start, movement, cycle);
+        if (m > 0 && green.First + green.Count > static_cast<std::size_t>(m))
+            ++wrapped;
+    }
+    // Greens across the cycle's end are among them.
+    EXPECT_GT(wrapped, 200);
 }
 
 struct TCapacityCase
@@ -170,6 +235,36 @@ TEST(FlowCapacityTest, RightTurnsOnRedYieldToTheFlowsTheyJoin)
               Expected({{1, 1, 0}, {2, 2, 1000}, {3, 16, 780}, {17, 44, 1000}, {45, 60, 780}}));
     // Without the flows to yield to, only the green.
     EXPECT_EQ(Capacity(x, 0, FlowRightTurn), Expected({{17, 44, 1000}}));
+}
+
+TEST(FlowCapacityTest, RightTurnsOnRedMatchTheStepByStepGapsOnRandomConflicts)
+{
+    IntersectionRecord x = Signal();
+    x.Approaches[0].RightTurnOnRed = true;
+    Lg(x, 0, LgRightTurn).Volume = 100;
+    const std::vector<std::int32_t> green = Capacity(x, 0, FlowRightTurn);
+    std::mt19937 random(20261216);
+    const std::int32_t odd[] = {0, -1, std::numeric_limits<std::int32_t>::max(),
+                                std::numeric_limits<std::int32_t>::min(), 4546, 4547};
+    for (int trial = 0; trial < 500; ++trial) {
+        // Runs of a few values, as departures come, and now and then an
+        // extreme one.
+        TFlowArray conflicts {};
+        std::int32_t value = 0;
+        for (std::int32_t &c : conflicts) {
+            if (random() % 5 == 0)
+                value = static_cast<std::int32_t>(random() % 6000);
+            c = trial % 4 == 3 && random() % 8 == 0 ? odd[random() % 6] : value;
+        }
+        // Each step the larger of its green capacity and the gaps: the
+        // saturation flow less 0.22 of the conflicts, within 0..1000.
+        std::vector<std::int32_t> expected = green;
+        for (std::size_t j = 0; j < expected.size(); ++j)
+            expected[j] = std::max(expected[j],
+                                   std::clamp(1000 - RoundFlow(0.22 * conflicts[j]), 0, 1000));
+        SCOPED_TRACE(trial);
+        ASSERT_EQ(Capacity(x, 0, FlowRightTurn, &conflicts), expected);
+    }
 }
 
 TEST(FlowCapacityTest, AHalfCycleSignalRepeatsItsThirtySteps)

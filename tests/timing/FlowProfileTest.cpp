@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -122,6 +124,108 @@ TEST(FlowProfileTest, QueueStartMatchesTheStepByStepSearchOnRandomProfiles)
     }
 }
 
+// Departures step by step from a queue start: a queue grows by what
+// exceeds the capacity and is discharged by what the arrivals leave of it.
+std::vector<std::int32_t> ReferenceDepartures(const TCycleFlowProfile &p, const TQueueStart &start)
+{
+    const int n = p.Steps;
+    std::vector<std::int32_t> out(static_cast<std::size_t>(n));
+    std::int64_t queue = start.Residual;
+    for (int k = 0; k < n; ++k) {
+        const auto j = static_cast<std::size_t>((start.Step - 1 + k) % n);
+        const std::int64_t a = p.Arrivals[j];
+        const std::int64_t c = p.Capacity[j];
+        std::int64_t departures = c;
+        if (c < a) {
+            queue += a - c;
+        } else {
+            const std::int64_t discharge = std::min(c - a, queue);
+            queue -= discharge;
+            departures = a + discharge;
+        }
+        out[j] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            departures, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max()));
+    }
+    return out;
+}
+
+TEST(FlowProfileTest, QueueAndDeparturesMatchTheStepByStepSearchOnRandomProfiles)
+{
+    std::mt19937 random(20261214);
+    const int lengths[] = {1, 2, 3, 5, 8, 60, 120};
+    const std::int32_t huge = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    int cleared = 0;
+    int residual = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        TCycleFlowProfile p;
+        p.Steps = lengths[trial % 7];
+        const int spread = 1 + trial % 5;
+        for (int j = 0; j < p.Steps; ++j) {
+            const auto i = static_cast<std::size_t>(j);
+            p.Arrivals[i] = static_cast<std::int32_t>(random() % 4) * spread;
+            const unsigned kind = random() % 16;
+            p.Capacity[i] = kind < 7 ? 0 : static_cast<std::int32_t>(random() % 6) * spread;
+            if (trial % 10 == 9 && kind >= 14) {
+                const std::int32_t extremes[] = {huge, lowest, -huge, 0, -1};
+                p.Arrivals[i] = extremes[random() % 5];
+                p.Capacity[i] = extremes[random() % 5];
+            }
+            // Departures left over from before must all be replaced.
+            p.Departures[i] = static_cast<std::int32_t>(random());
+        }
+        // Some profiles have no arrivals at all, a few of them a capacity
+        // below 0 somewhere.
+        if (trial % 13 == 0) {
+            std::fill_n(p.Arrivals.begin(), p.Steps, 0);
+            if (trial % 3 == 0)
+                p.Capacity[random() % static_cast<unsigned>(p.Steps)] = -1;
+        }
+        SCOPED_TRACE(trial);
+        const TQueueStart expected = ReferenceQueueStart(p);
+        const std::vector<std::int32_t> departures = ReferenceDepartures(p, expected);
+        (expected.Residual == 0 ? cleared : residual) += 1;
+        TCycleFlowProfile both = p;
+        const TQueueStart start = ComputeQueue(both);
+        ASSERT_EQ(start.Step, expected.Step);
+        ASSERT_EQ(start.Residual, expected.Residual);
+        ASSERT_EQ(start.LargestQueue, expected.LargestQueue);
+        ASSERT_EQ(First(both.Departures, p.Steps), departures);
+        TCycleFlowProfile found = p;
+        ASSERT_EQ(ComputeDepartures(found), expected.Step);
+        ASSERT_EQ(First(found.Departures, p.Steps), departures);
+    }
+    // Both ways of finishing are taken: from a start that clears, and again
+    // from the residual of one that does not.
+    EXPECT_GT(cleared, 100);
+    EXPECT_GT(residual, 100);
+}
+
+TEST(FlowProfileTest, AProfileBuiltForItsStepsClearsOnlyTheStepsBeyond)
+{
+    for (const int steps : {0, 1, 30, 60, 119, 120, 150, -5}) {
+        SCOPED_TRACE(steps);
+        // Built over memory full of other flows: the first steps keep them.
+        alignas(TCycleFlowProfile) unsigned char storage[sizeof(TCycleFlowProfile)];
+        std::memset(storage, 0x11, sizeof storage);
+        const auto *p = new (storage) TCycleFlowProfile(steps);
+        const int kept = std::clamp(steps, 0, MaxFlowSteps);
+        EXPECT_EQ(p->Steps, steps);
+        for (const TFlowArray *values : {&p->Arrivals, &p->Capacity, &p->Departures}) {
+            EXPECT_EQ(std::vector<std::int32_t>(values->begin(), values->begin() + kept),
+                      std::vector<std::int32_t>(static_cast<std::size_t>(kept), 0x11111111));
+            EXPECT_EQ(std::vector<std::int32_t>(values->begin() + kept, values->end()),
+                      std::vector<std::int32_t>(static_cast<std::size_t>(MaxFlowSteps - kept), 0));
+        }
+    }
+    // Built whole, every step is 0.
+    const TCycleFlowProfile whole;
+    EXPECT_EQ(whole.Steps, StepsPerNetworkCycle);
+    for (const TFlowArray *values : {&whole.Arrivals, &whole.Capacity, &whole.Departures})
+        EXPECT_EQ(*values, TFlowArray {});
+}
+
 TEST(FlowProfileTest, DeparturesDischargeTheQueueAtCapacity)
 {
     // From step 3: 3 queue in red, 1 of them leaves with the 3 arrivals of
@@ -195,6 +299,82 @@ TEST(FlowProfileTest, BeyondTheDispersionDistanceThePlatoonKeepsItsShape)
     // A negative time disperses nowhere: the whole link is a shift.
     Disperse(departures, 6, out, 110, Parms(0.25, -1.0));
     EXPECT_EQ(First(out, 6), (std::vector<std::int32_t> {0, 0, 0, 600, 600, 0}));
+}
+
+// Robertson's recurrence step by step, every index taken modulo n: from the
+// step whose pair with the one before carries the least flow, once around
+// and one step more, seeded with the step before it.
+void ReferenceRecurrence(const TFlowArray &departures, int n, TFlowArray &out, double lag,
+                         double f)
+{
+    const auto at = [&](int i) { return departures[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    int l = 0;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < n; ++i)
+        if (std::int64_t {at(i - 1)} + at(i) < lowest) {
+            lowest = std::int64_t {at(i - 1)} + at(i);
+            l = i;
+        }
+    const int o = WrapStep(RoundFlow(l + 1 + lag), n) - 1;
+    std::int32_t previous = RoundFlow(f * at(l - 1));
+    out[static_cast<std::size_t>((o + n - 1) % n)] = previous;
+    for (int k = 0; k <= n; ++k) {
+        previous = RoundFlow(f * at(l + k) + (1.0 - f) * previous);
+        out[static_cast<std::size_t>((o + k) % n)] = previous;
+    }
+}
+
+void ReferenceDisperse(const TFlowArray &departures, int n, TFlowArray &out, double distance,
+                       const TDispersionParms &parms)
+{
+    const double longest = MaxDispersionDistance(parms);
+    if (distance > 1.00001 * longest) {
+        TFlowArray dispersed {};
+        ReferenceRecurrence(departures, n, dispersed, TravelSteps(longest, parms),
+                            SmoothingFactor(longest, parms));
+        ReferenceRecurrence(dispersed, n, out, TravelSteps(distance - longest, parms), 1.0);
+        return;
+    }
+    ReferenceRecurrence(departures, n, out, TravelSteps(distance, parms),
+                        SmoothingFactor(distance, parms));
+}
+
+TEST(FlowProfileTest, DispersionMatchesTheStepByStepRecurrenceOnRandomLinks)
+{
+    std::mt19937 random(20261215);
+    const auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const int lengths[] = {1, 2, 3, 7, 30, 60, 120};
+    const std::int32_t extremes[] = {0, std::numeric_limits<std::int32_t>::max(),
+                                     std::numeric_limits<std::int32_t>::min(), -1};
+    int split = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = lengths[trial % 7];
+        TFlowArray departures {};
+        for (int j = 0; j < n; ++j) {
+            const auto i = static_cast<std::size_t>(j);
+            departures[i] = random() % 3 == 0 ? 0 : static_cast<std::int32_t>(random() % 2400);
+            if (trial % 10 == 9 && random() % 4 == 0)
+                departures[i] = extremes[random() % 4];
+        }
+        const TDispersionParms parms {uniform(1, 70), uniform(30, 200), uniform(-0.5, 1.0),
+                                      trial % 3 == 0 ? 999.9 : uniform(-10, 60)};
+        const double distance = trial % 23 == 0 ? 0.0 : uniform(1, 5000);
+        if (distance > 1.00001 * MaxDispersionDistance(parms))
+            ++split;
+        // Steps beyond n are left as they were.
+        TFlowArray expected {};
+        for (std::int32_t &v : expected)
+            v = static_cast<std::int32_t>(random());
+        TFlowArray out = expected;
+        SCOPED_TRACE(trial);
+        ReferenceDisperse(departures, n, expected, distance, parms);
+        Disperse(departures, n, out, distance, parms);
+        ASSERT_EQ(out, expected);
+    }
+    // Links longer than the dispersion distance are among them.
+    EXPECT_GT(split, 300);
 }
 
 TEST(FlowProfileTest, ClassesCountTheThresholdsExceeded)

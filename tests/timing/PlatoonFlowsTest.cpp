@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
+#include <vector>
 
 namespace korva::test {
 namespace {
@@ -167,6 +168,68 @@ TEST_F(PlatoonFlowsTest, AStoppedLinkPassesItsDeparturesOn)
     const TDirectionFlows flows = Walk(0);
     const TFlowLink &link = *flows.Stops[0].Link;
     EXPECT_EQ(link.Flow.Arrivals, link.Flow.Departures);
+}
+
+// Steps from first on of one array of a profile.
+std::vector<std::int32_t> From(const TFlowArray &values, int first, int last = MaxFlowSteps)
+{
+    return {values.begin() + first, values.begin() + last};
+}
+
+TEST_F(PlatoonFlowsTest, ProfilesHoldNoFlowsBeyondTheirStepsNorWhereNoneAreComputed)
+{
+    Add(0);
+    IntersectionLink &half = Add(440);
+    Add(440);
+    half.AdjustedCycle = AcHalf;
+    for (const auto &x : artery->intersections())
+        for (int a : {2, 3}) {
+            Lg(*x, a, LgThrough).NumOfLanes = 1;
+            Lg(*x, a, LgThrough).Volume = 300;
+            Lg(*x, a, LgLeftTurn).NumOfLanes = 1;
+            Lg(*x, a, LgLeftTurn).Volume = 80;
+            Lg(*x, a, LgRightTurn).Volume = 60;
+            x->Approaches[static_cast<std::size_t>(a)].RightTurnOnRed = true;
+            x->Approaches[static_cast<std::size_t>(a)].PermittedLeft = true;
+        }
+    for (int d = 0; d < 2; ++d) {
+        SCOPED_TRACE(d);
+        const TDirectionFlows flows = Walk(d);
+        ASSERT_EQ(flows.Stops.size(), 3u);
+        const std::vector<std::int32_t> none(MaxFlowSteps - 60, 0);
+        for (const TFlowStop &stop : flows.Stops) {
+            std::vector<const TCycleFlowProfile *> profiles {&stop.Through};
+            for (const TFlowInflow &turn : stop.Inflows)
+                profiles.push_back(&turn.Profile);
+            if (stop.Queue)
+                for (const TLaneGroupQueue &group : stop.Queue->Groups) {
+                    profiles.push_back(&group.Profile);
+                    EXPECT_EQ(From(group.Profile.Arrivals, 60), none);
+                    // The queue is counted from them, but nothing departs.
+                    EXPECT_EQ(From(group.Profile.Departures, 0, stop.N),
+                              std::vector<std::int32_t>(60, 0));
+                }
+            if (stop.Link) {
+                profiles.push_back(&stop.Link->Flow);
+                EXPECT_EQ(From(stop.Link->Flow.Arrivals, 60), none);
+                // A link has no capacity of its own.
+                EXPECT_EQ(From(stop.Link->Flow.Capacity, 0, stop.N),
+                          std::vector<std::int32_t>(60, 0));
+            } else {
+                EXPECT_EQ(From(stop.Through.Departures, 0, stop.N),
+                          std::vector<std::int32_t>(60, 0));
+            }
+            // (Uniform arrivals fill every step.)
+            for (const TCycleFlowProfile *p : profiles) {
+                ASSERT_EQ(p->Steps, 60);
+                EXPECT_EQ(From(p->Capacity, 60), none);
+                EXPECT_EQ(From(p->Departures, 60), none);
+            }
+        }
+        // The signals do have flows to leave behind.
+        EXPECT_GT(Sum(flows.Stops[1].Inflows[0].Profile.Departures, 60), 0);
+        EXPECT_GT(Sum(flows.Stops[1].Queue->Groups[0].Profile.Arrivals, 60), 0);
+    }
 }
 
 TEST_F(PlatoonFlowsTest, ADoubleCycleSignalRepeatsTheProfileFromThereOn)
