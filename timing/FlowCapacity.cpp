@@ -34,6 +34,15 @@ TFilter PermittedLeftFilter(const IntersectionRecord &x, int opposing,
     return {-0.00066, 1.22};
 }
 
+// Raises the green's steps of a cycle of m steps to value (keeping any
+// larger value there).
+void FillGreen(TFlowArray &values, const TGreenSteps &green, int m, std::int32_t value)
+{
+    for (const auto &[from, to] : green.runs(m))
+        for (std::size_t j = from; j < to; ++j)
+            values[j] = std::max(values[j], value);
+}
+
 // Movement starts of the signal's own, where those given (if any) are of
 // another cycle.
 std::optional<TMovementStarts> OwnStarts(const IntersectionRecord &x, float cycle,
@@ -62,6 +71,13 @@ public:
     bool valid() const { return m_cycle > 0.0f; }
     int steps() const { return m_steps; }
 
+    // The approach's saturation flows: the signal's kept ones when given.
+    TLaneGroupCounts satFlows(int approach) const
+    {
+        return m_satFlows ? m_satFlows->of(approach)
+                          : AdjustedSaturationFlows(m_network, m_x, approach, SimulationSatFlows);
+    }
+
     // The effective green of one movement's own interval (none without one).
     TGreenSteps green(int approach, int movement) const
     {
@@ -74,16 +90,9 @@ public:
         return {};
     }
 
-    void fill(const TGreenSteps &green, std::int32_t value, TFlowArray &into) const
-    {
-        for (const auto &[from, to] : green.runs(m_steps))
-            for (std::size_t j = from; j < to; ++j)
-                into[j] = std::max(into[j], value);
-    }
-
     void movement(int approach, int movement, std::int32_t value) const
     {
-        fill(green(approach, movement), value, m_capacity);
+        FillGreen(m_capacity, green(approach, movement), m_steps, value);
     }
 
     void leftTurn(int approach, std::int32_t s) const
@@ -116,12 +125,10 @@ private:
     void permittedLeft(int opposing, std::int32_t s) const
     {
         const TGreenSteps green = this->green(opposing, MvThrough);
-        const TLaneGroupCounts opposingFlows = m_satFlows
-            ? m_satFlows->of(opposing)
-            : AdjustedSaturationFlows(m_network, m_x, opposing, SimulationSatFlows);
+        const TLaneGroupCounts opposingFlows = satFlows(opposing);
         TCycleFlowProfile against;
         against.Steps = m_steps;
-        fill(green, opposingFlows[FlowThrough], against.Capacity);
+        FillGreen(against.Capacity, green, m_steps, opposingFlows[FlowThrough]);
         against.Arrivals.fill(
             RoundFlow(AdjustedVolume(approachOf(opposing).LaneGroups[LgThrough])));
         ComputeDepartures(against);
@@ -219,9 +226,7 @@ TGreenSteps EffectiveGreenSteps(int m, double start, const MovementRecord &movem
 void FillEffectiveGreen(TFlowArray &capacity, int m, double start, const MovementRecord &movement,
                         double cycle, std::int32_t value)
 {
-    for (const auto &[from, to] : EffectiveGreenSteps(m, start, movement, cycle).runs(m))
-        for (std::size_t j = from; j < to; ++j)
-            capacity[j] = std::max(capacity[j], value);
+    FillGreen(capacity, EffectiveGreenSteps(m, start, movement, cycle), m, value);
 }
 
 void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x, int approach,
@@ -236,13 +241,7 @@ void ComputeCapacityProfile(const TNetwork &network, const IntersectionRecord &x
     profile.Steps = std::max(profile.Steps, fill.steps());
     if (!fill.valid())
         return;
-    TLaneGroupCounts s {};
-    if (inputs.SatFlows)
-        s = *inputs.SatFlows;
-    else if (kept)
-        s = kept->of(approach);
-    else
-        s = AdjustedSaturationFlows(network, x, approach, SimulationSatFlows);
+    const TLaneGroupCounts s = inputs.SatFlows ? *inputs.SatFlows : fill.satFlows(approach);
     const std::int32_t flow = s[static_cast<std::size_t>(kind)];
     switch (kind) {
     case FlowThrough:

@@ -12,19 +12,13 @@ namespace {
 
 constexpr int TileSize = 32;
 
-// A row's stretch of drawn pixels, in the image's coordinates.
-struct TStretch
-{
-    int X = 0;
-    int Y = 0;
-    int Length = 0;
-};
+using TRun = TKeptLayer::TRun;
 
 // The stretches of drawn pixels, row by row; opaque is cleared when any of
 // them is not.
-std::vector<TStretch> DrawnRuns(const QImage &image, bool &opaque)
+std::vector<TRun> DrawnRuns(const QImage &image, bool &opaque)
 {
-    std::vector<TStretch> runs;
+    std::vector<TRun> runs;
     opaque = true;
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -44,7 +38,7 @@ std::vector<TStretch> DrawnRuns(const QImage &image, bool &opaque)
 }
 
 // The tiles holding pixels, those side by side in a row joined.
-std::vector<QRect> DrawnTiles(const std::vector<TStretch> &runs, const QSize &size)
+std::vector<QRect> DrawnTiles(const std::vector<TRun> &runs, const QSize &size)
 {
     std::vector<QRect> drawn;
     const int columns = (size.width() + TileSize - 1) / TileSize;
@@ -125,12 +119,12 @@ void TKeptLayer::paint(QPainter &painter, const QRect &area, std::vector<std::ui
             draw(layer);
         }
         bool opaque = true;
-        std::vector<TStretch> runs = DrawnRuns(m_image, opaque);
+        std::vector<TRun> runs = DrawnRuns(m_image, opaque);
         m_drawn = DrawnTiles(runs, m_image.size());
-        m_runs.clear();
         if (opaque)
-            for (const TStretch &run : runs)
-                m_runs.push_back({QPoint(run.X, run.Y), run.Length});
+            m_runs = std::move(runs);
+        else
+            m_runs.clear();
         m_area = area;
         m_key = std::move(key);
         m_held = true;
@@ -159,13 +153,13 @@ bool TKeptLayer::writeInto(QPainter &painter) const
     uchar *bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     for (const TRun &run : m_runs) {
-        const int y = run.At.y() + shift.y();
-        const int x0 = std::max(run.At.x() + shift.x(), bounds.left());
-        const int x1 = std::min(run.At.x() + shift.x() + run.Length, bounds.right() + 1);
+        const int y = run.Y + shift.y();
+        const int x0 = std::max(run.X + shift.x(), bounds.left());
+        const int x1 = std::min(run.X + shift.x() + run.Length, bounds.right() + 1);
         if (y < bounds.top() || y > bounds.bottom() || x1 <= x0)
             continue;
         const auto *from =
-            reinterpret_cast<const QRgb *>(m_image.constScanLine(run.At.y())) + (x0 - shift.x());
+            reinterpret_cast<const QRgb *>(m_image.constScanLine(run.Y)) + (x0 - shift.x());
         std::memcpy(reinterpret_cast<QRgb *>(bits + y * stride) + x0, from,
                     static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
     }

@@ -29,6 +29,14 @@ public:
     // that often change from paint to paint).
     enum class TKeepFrom { FirstPaint, SecondPaint };
 
+    // A row's stretch of drawn pixels, in the image.
+    struct TRun
+    {
+        int X = 0;
+        int Y = 0;
+        int Length = 0;
+    };
+
     // Paints the layer over area: from the image when key is the one it was
     // drawn for, else drawn afresh by draw (in the painter's coordinates).
     void paint(QPainter &painter, const QRect &area, std::vector<std::uint64_t> key,
@@ -41,13 +49,6 @@ private:
     // Writes the kept pixels straight into an image the painter paints
     // on, when it can; false leaves them to be copied through the painter.
     bool writeInto(QPainter &painter) const;
-
-    // A row's stretch of drawn pixels.
-    struct TRun
-    {
-        QPoint At; // in the image
-        int Length = 0;
-    };
 
     std::vector<std::uint64_t> m_key;
     QRect m_area;

@@ -127,17 +127,20 @@ private:
     std::vector<QPainterPath> m_paths;
 };
 
+// The row of a time in steps from the plot's bottom row up.
+int StepRow(const TDiagramPaint &paint, double steps)
+{
+    return paint.plotBottom() - RoundToInt(steps * paint.Geometry.PixelsPerStep);
+}
+
 // The plot rows of the first display window of a direction.
 QRect FlowWindowRect(const TDiagramPaint &paint, const TFlowWindow &w)
 {
     const TDiagramGeometry &g = paint.Geometry;
     const int top = g.Plot.top();
     const int bottom = paint.plotBottom();
-    const auto rowY = [&](double steps) {
-        return bottom - RoundToInt(steps * g.PixelsPerStep);
-    };
-    const int low = std::clamp(rowY(w.Shift + w.First), top, bottom);
-    const int high = std::clamp(rowY(w.Shift + w.Last + 1.0), top, bottom);
+    const int low = std::clamp(StepRow(paint, w.Shift + w.First), top, bottom);
+    const int high = std::clamp(StepRow(paint, w.Shift + w.Last + 1.0), top, bottom);
     return QRect(g.Plot.left(), high, g.Plot.width(), low - high);
 }
 
@@ -188,7 +191,7 @@ public:
     }
 
 private:
-    int rowY(double steps) const { return m_bottom - RoundToInt(steps * m_g.PixelsPerStep); }
+    int rowY(double steps) const { return StepRow(m_paint, steps); }
 
     // The copies up the plot of a shape of the window's first copy that
     // spans the rows high..low: take(copy, rows moved down, whether the copy

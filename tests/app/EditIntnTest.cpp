@@ -1,5 +1,6 @@
 #include "app/EditIntn.h"
 
+#include "EditIntnDialogTest.h"
 #include "ThreeArteriesWindowTest.h"
 #include "app/CommandActions.h"
 #include "app/DiagramWindows.h"
@@ -25,7 +26,7 @@ namespace {
 
 // The editor on the second intersection of the first artery of the undo
 // document, cycle 90 s at half cycle.
-class EditIntnDialog : public ::testing::Test
+class EditIntnDialog : public TEditIntnDialogTest<TScaledSimpleField>
 {
 protected:
     void SetUp() override
@@ -43,18 +44,7 @@ protected:
 
     TEditIntersectionDlg &open(int artery = 1, int intersection = 2)
     {
-        dialog = std::make_unique<TEditIntersectionDlg>(
-            TEditIntersectionContext {d.Network, d.Prefs, d.Prompter, &d.List, &d.Notices},
-            d.at(artery, intersection), store);
-        return *dialog;
-    }
-
-    template<class W = TScaledSimpleField> W *find(const char *name) const
-    {
-        auto *w = dialog->findChild<W *>(QString::fromLatin1(name));
-        if (!w)
-            throw std::runtime_error(std::string("no control ") + name);
-        return w;
+        return TEditIntnDialogTest::open(artery, intersection);
     }
 
     // The user types a number and leaves the field.
@@ -66,11 +56,6 @@ protected:
     }
 
     QString shown(const char *name) const { return find(name)->text(); }
-
-    QTemporaryDir m_dir;
-    TUndoDocument d;
-    TSettingsStore store {m_dir.filePath(QStringLiteral("Korvara.ini"))};
-    std::unique_ptr<TEditIntersectionDlg> dialog;
 };
 
 TEST_F(EditIntnDialog, EveryPageIsFilledFromTheIntersection)

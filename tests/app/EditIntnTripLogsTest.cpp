@@ -3,6 +3,7 @@
 // 1056 ft apart (cycle 88 s): which buttons have runs behind them, the
 // values they set, one undo step, and Cancel.
 
+#include "EditIntnDialogTest.h"
 #include "ModalDialogs.h"
 #include "app/EditIntn.h"
 #include "app/EditIntnFields.h"
@@ -31,7 +32,7 @@ constexpr float Cycle = 88.0f;
 const char *const Buttons[] = {"GetDistanceFromTripLogsBtn", "OffsetBtnRight", "OffsetBtnLeft",
                                "SpeedTripLogBtnRight", "SpeedTripLogBtnLeft"};
 
-class EditIntnTripLogsTest : public ::testing::Test
+class EditIntnTripLogsTest : public TEditIntnDialogTest<QPushButton>
 {
 protected:
     void SetUp() override
@@ -85,19 +86,10 @@ protected:
         addLog(AlongLegs({{2312, 0}, {-200, 0}}, Fast));
     }
 
+    // The editor on the artery's intersection.
     TEditIntersectionDlg &open(int intersection)
     {
-        dialog = std::make_unique<TEditIntersectionDlg>(
-            TEditIntersectionContext {d.Network, d.Prefs, d.Prompter, &d.List, &d.Notices},
-            d.at(1, intersection), store);
-        return *dialog;
-    }
-    template<class W = QPushButton> W *find(const char *name) const
-    {
-        auto *w = dialog->findChild<W *>(QString::fromLatin1(name));
-        if (!w)
-            throw std::runtime_error(std::string("no control ") + name);
-        return w;
+        return TEditIntnDialogTest::open(1, intersection);
     }
     std::vector<bool> enabled() const
     {
@@ -122,10 +114,6 @@ protected:
         return rows;
     }
 
-    QTemporaryDir m_dir;
-    TUndoDocument d;
-    TSettingsStore store {m_dir.filePath(QStringLiteral("Korvara.ini"))};
-    std::unique_ptr<TEditIntersectionDlg> dialog;
 };
 
 TEST_F(EditIntnTripLogsTest, ButtonsAreEnabledWhereRunsGiveAValue)

@@ -44,28 +44,47 @@ struct TSliceCase
     int Offset, Top, Bottom;
 };
 
+// A shape of the window's first copy as the layer has the painter fill it:
+// moved down by offset rows and cut to the rows top..bottom.
+void PaintCut(QPainter &p, const QPolygonF &shape, int offset, int top, int bottom,
+              const QBrush &brush)
+{
+    const QPolygonF cut = ClipToRows(shape.translated(0, offset), top, bottom);
+    if (cut.size() < 3)
+        return;
+    QPainterPath path;
+    path.addPolygon(cut);
+    path.setFillRule(Qt::WindingFill);
+    p.fillPath(path, brush);
+}
+
 // The slice's runs as the painter fills them: one parallelogram each.
 void PaintSlice(QPainter &p, const std::array<QBrush, FlowClassCount> &brushes,
                 const TSliceCase &c)
 {
     for (const TRowRun &run : c.Runs) {
         const double d = c.LeftDrop;
-        QPolygonF shape({QPointF(c.X0, run.Low + d), QPointF(c.X1, run.Low - d),
-                         QPointF(c.X1, run.High - d), QPointF(c.X0, run.High + d)});
-        shape.translate(0, c.Offset);
-        const QPolygonF cut = ClipToRows(shape, c.Top, c.Bottom);
-        if (cut.size() < 3)
-            continue;
-        QPainterPath path;
-        path.addPolygon(cut);
-        p.fillPath(path, brushes[static_cast<std::size_t>(run.Class)]);
+        PaintCut(p,
+                 QPolygonF({QPointF(c.X0, run.Low + d), QPointF(c.X1, run.Low - d),
+                            QPointF(c.X1, run.High - d), QPointF(c.X0, run.High + d)}),
+                 c.Offset, c.Top, c.Bottom, brushes[static_cast<std::size_t>(run.Class)]);
     }
 }
 
-QImage Blank()
+// Every comparison draws through a painter moved by this, its tiles laid
+// from (1, 4).
+const QPoint Moved(3, 2);
+
+// What draw puts on a blank image through such a painter.
+QImage Drawn(const std::function<void(QPainter &)> &draw)
 {
     QImage image(96, 160, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(10, 20, 30));
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.translate(Moved);
+    p.setBrushOrigin(1, 4);
+    draw(p);
     return image;
 }
 
@@ -118,17 +137,8 @@ struct TDifference
 TDifference Compare(const TSliceCase &c, bool patterns)
 {
     const auto brushes = Brushes(patterns);
-    QImage painted = Blank();
-    QImage written = Blank();
-    const auto draw = [&](QImage &image, const auto &fill) {
-        QPainter p(&image);
-        p.setPen(Qt::NoPen);
-        p.translate(3, 2);
-        p.setBrushOrigin(1, 4);
-        fill(p);
-    };
-    draw(painted, [&](QPainter &p) { PaintSlice(p, brushes, c); });
-    draw(written, [&](QPainter &p) {
+    const QImage painted = Drawn([&](QPainter &p) { PaintSlice(p, brushes, c); });
+    const QImage written = Drawn([&](QPainter &p) {
         if (auto raster = TFlowRaster::Of(p, brushes, Queues()))
             raster->fillSlice(c.X0, c.X1, c.LeftDrop, c.Runs, c.Offset, c.Top, c.Bottom);
     });
@@ -137,7 +147,7 @@ TDifference Compare(const TSliceCase &c, bool patterns)
         for (int x = 0; x < painted.width(); ++x)
             if (painted.pixel(x, y) != written.pixel(x, y)) {
                 ++difference.Pixels;
-                difference.OnEdges += OnEdge(c, x - 3, y - 2) ? 1 : 0;
+                difference.OnEdges += OnEdge(c, x - Moved.x(), y - Moved.y()) ? 1 : 0;
             }
     return difference;
 }
@@ -221,37 +231,23 @@ TEST(FlowRaster, WritesTheQueueStepsThePainterFills)
         const QBrush brush = c.Fill >= FlowClassCount
             ? QBrush(queues[static_cast<std::size_t>(c.Fill - FlowClassCount)])
             : brushes[static_cast<std::size_t>(c.Fill)];
-        QImage painted = Blank();
-        QImage written = Blank();
-        {
-            QPainter p(&painted);
-            p.setPen(Qt::NoPen);
-            p.translate(3, 2);
-            p.setBrushOrigin(1, 4);
-            QPolygonF quad({QPointF(c.Outer0, c.Low), QPointF(c.Outer1, c.High),
-                            QPointF(c.Inner1, c.High), QPointF(c.Inner0, c.Low)});
-            const QPolygonF cut = ClipToRows(quad.translated(0, c.Offset), c.Top, c.Bottom);
-            if (cut.size() >= 3) {
-                QPainterPath path;
-                path.addPolygon(cut);
-                path.setFillRule(Qt::WindingFill);
-                p.fillPath(path, brush);
-            }
-        }
-        {
-            QPainter p(&written);
-            p.translate(3, 2);
-            p.setBrushOrigin(1, 4);
+        const QImage painted = Drawn([&](QPainter &p) {
+            PaintCut(p,
+                     QPolygonF({QPointF(c.Outer0, c.Low), QPointF(c.Outer1, c.High),
+                                QPointF(c.Inner1, c.High), QPointF(c.Inner0, c.Low)}),
+                     c.Offset, c.Top, c.Bottom, brush);
+        });
+        const QImage written = Drawn([&](QPainter &p) {
             auto raster = TFlowRaster::Of(p, brushes, queues);
             ASSERT_TRUE(raster);
             raster->fillStep(c.Fill, c.Low, c.High, c.Outer0, c.Outer1, c.Inner0, c.Inner1,
                              c.Offset, c.Top, c.Bottom);
-        }
+        });
         for (int y = 0; y < painted.height(); ++y)
             for (int x = 0; x < painted.width(); ++x) {
                 if (painted.pixel(x, y) == written.pixel(x, y))
                     continue;
-                ASSERT_TRUE(OnStepEdge(c, x - 3, y - 2))
+                ASSERT_TRUE(OnStepEdge(c, x - Moved.x(), y - Moved.y()))
                     << "step " << i << ": pixel " << x << "," << y;
                 ++onEdges;
             }
